@@ -1,0 +1,25 @@
+#pragma once
+// Reading a curve protocol table into the curve lists and point types.
+#include <functional>
+#include <string>
+
+#include "consensus/curve_protocol.h"
+#include "platform/matrix.h"
+
+namespace tav {
+
+// Refuses, before anything changes, a protocol table the run cannot use: fewer than 4 columns,
+// a curve code that is not a whole number, a point index that is not a positive whole number,
+// a gap in the curve codes. k: points per configuration of the loaded data (0: no data).
+// Errors name the protocol file and the row.
+void check_protocol(const Matrix& protoc, const std::string& file, Index k);
+
+// Point types by point number: element k set to 0 first (so the list covers the data), then
+// each row's type written at its point (the last row naming a point wins).
+Row protocol_point_types(const Matrix& protoc, Index k, Row lmtypelist);
+
+// The member and type rows of every curve code from the smallest to the largest.
+// `each_code` is told every code as it is visited.
+CurveProtocol protocol_curves(const Matrix& protoc, const std::function<void(int)>& each_code);
+
+}  // namespace tav
