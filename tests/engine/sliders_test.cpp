@@ -99,6 +99,9 @@ struct Refusal {
   const char* table;
   long line;
   const char* says;
+  // A file of tests/data/faults given as the protocol instead of `table`: a table that is not
+  // one, refused with what a protocol's rows hold rather than a landmark reader's words.
+  const char* fixture = nullptr;
 };
 
 class SlidersRefusal : public EngineTest, public ::testing::WithParamInterface<Refusal> {};
@@ -108,12 +111,17 @@ TEST_P(SlidersRefusal, LoadProtocolStopsNamingFileAndLineAndChangesNothing) {
   act("Load", examples + "shells.txt");
   act("LoadProtocol", examples + "shells_protocol.txt");
   const EngineState before = engine_state();
-  const std::string path = file("s.csv", c.table);
+  const std::string path =
+      c.fixture ? data_path(std::string("faults/") + c.fixture) : file("s.csv", c.table);
   backend.messages.clear();
   act("LoadProtocol", path);
   const std::string said = refusal();
   EXPECT_THAT(said, HasSubstr("file " + path + ", line " + std::to_string(c.line) + ": "));
   EXPECT_THAT(said, HasSubstr(c.says));
+  if (c.fixture) {
+    EXPECT_THAT(said, HasSubstr("; a curve-protocol row holds four whole numbers (curve code"));
+    EXPECT_THAT(said, HasSubstr("and a sliders row three point numbers (before, slider, after)"));
+  }
   EXPECT_EQ(engine_state().PROTOC, before.PROTOC);
   EXPECT_EQ(engine_state().curves, before.curves);
   EXPECT_EQ(engine_state().DATA, before.DATA);
@@ -122,16 +130,26 @@ TEST_P(SlidersRefusal, LoadProtocolStopsNamingFileAndLineAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SlidersRefusal,
-    ::testing::Values(Refusal{"neighbours_disagree", "1,5,6\n7,6,8\n", 1,
-                              "but line 2 gives 7 before 6"},
-                      Refusal{"slides_twice", "before,slider,after\n1,5,6\n\n2,5,7\n", 4,
-                              "point 5 slides a second time (first on line 2)"},
-                      Refusal{"beyond_the_data", "1,5,6\n5,6,40\n", 2,
-                              "names point 40, but the data have 32 points"},
-                      Refusal{"own_neighbour", "5,5,6\n", 1, "is its own neighbour"},
-                      Refusal{"two_values", "1,5,6\n5,6\n", 2,
-                              "expected three point numbers (before, slider, after), found 2"},
-                      Refusal{"not_a_point", "1,5,6\n5,6,x\n", 2, "found \"x\" in column 3"}),
+    ::testing::Values(
+        Refusal{"neighbours_disagree", "1,5,6\n7,6,8\n", 1, "but line 2 gives 7 before 6"},
+        Refusal{"slides_twice", "before,slider,after\n1,5,6\n\n2,5,7\n", 4,
+                "point 5 slides a second time (first on line 2)"},
+        Refusal{"beyond_the_data", "1,5,6\n5,6,40\n", 2,
+                "names point 40, but the data have 32 points"},
+        Refusal{"own_neighbour", "5,5,6\n", 1, "is its own neighbour"},
+        Refusal{"two_values", "1,5,6\n5,6\n", 2,
+                "expected three point numbers (before, slider, after), found 2"},
+        Refusal{"not_a_point", "1,5,6\n5,6,x\n", 2, "found \"x\" in column 3"},
+        Refusal{"header_then_a_short_row", "", 2, "found 2 values", "sliders_header_short_row.csv"},
+        Refusal{"quoted_header_then_a_word", "", 2,
+                "found \"x\" in column 3, which is not a number", "sliders_quoted_header.csv"},
+        Refusal{"point_zero", "", 1, "found \"0\" in column 1", "sliders_point_zero.tsv"},
+        Refusal{"word_in_a_curve_protocol_row", "", 2,
+                "found \"x\" in column 3, which is not a number", "protocol_word_in_row.txt"},
+        Refusal{"curve_protocol_under_names", "", 1,
+                "found a line of names, \"curve,zero,point,type\", above rows of 4 "
+                "numbers; only a sliders table may begin with a line of names",
+                "protocol_names_line.csv"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(SlidersText, RefusesASlidingPointThatEndsAnOpenCurve) {
