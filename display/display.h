@@ -50,5 +50,8 @@ void copy_drawing_to_clipboard(Objects& g, Backend& ui);
 // Writes the current figure's drawing as the view shows it, enlarged, to a file the user
 // names: EPS, PDF, SVG or PNG by the name's ending; any other name is refused with a message.
 void export_drawing_to_chosen_file(Objects& g, Backend& ui);
+// Writes `figure` as its window shows it, every axes in its place, to a file the user names,
+// as export_drawing_to_chosen_file does; a cancelled dialog writes nothing.
+void export_figure_to_chosen_file(const Objects& g, Backend& ui, Handle figure);
 
 }  // namespace tav

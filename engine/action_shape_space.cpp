@@ -1,52 +1,164 @@
 // The "ShapeSpace" action: the shape space of the current results in a window of its own, kept
-// in step with the results by the Load, the run and Clear.
+// in step with the results by the Load, the run and Clear; its fields choose the components and
+// the grids' magnification ("ShapeSpaceView") and its button exports it ("ExportShapeSpace").
 #include <optional>
 #include <string>
 
+#include "display/display.h"
 #include "engine/controls.h"
 #include "engine/engine.h"
+#include "engine/point_query.h"
 #include "engine/run_action.h"
 #include "engine/session.h"
+#include "formats/line_fields.h"
+#include "platform/format.h"
+#include "platform/parse.h"
 
 namespace tav {
 namespace {
 
 constexpr int kShapeSpaceFigure = 3;
-constexpr Index kAcross = 1, kUp = 2;
 
 bool shape_space_open(Objects& g) {
   return g.valid(kShapeSpaceFigure) && g.type(kShapeSpaceFigure) == "figure";
 }
 
-// Why the shape space of the session cannot be drawn, or nothing when it can.
-std::optional<std::string> not_drawable(const Session& session) {
-  if (session.state.sample.size() == 0) return "the shape space needs a sample; load one first";
-  if (shape_space(session).components.components() < 2)
+// Why a shape space cannot be drawn, or nothing when it can.
+std::optional<std::string> not_drawable(const ShapeSpace& space) {
+  if (space.components.components() < 2)
     return "the shape space has fewer than two components with variance (the specimens do not "
            "differ enough in shape); there are no scores to plot";
   return std::nullopt;
 }
 
-// Draws the shape space afresh into its figure, which opens when it is not open; the figure
-// current before stays current, so that the main window's actions draw where they did.
+// The shape space of the current results, keeping the components and magnification chosen
+// before where the new one has them.
+ShownShapeSpace computed_shape_space(const Session& session) {
+  ShownShapeSpace shown;
+  shown.space = shape_space(session);
+  if (const auto& before = session.state.shape_space_shown) {
+    const Index m = shown.space.components.components();
+    if (before->across <= m && before->up <= m)
+      shown.across = before->across, shown.up = before->up;
+    shown.sds = before->sds;
+  }
+  return shown;
+}
+
+Value callback(const char* action) { return Value(List{Value("zidudezu"), Value(action)}); }
+
+Handle control(Objects& g, Handle figure, const char* style, const std::string& text, double left,
+               double width, const Row& strip) {
+  const Handle h = g.create("uicontrol", figure);
+  g.set(h, "Style", Value(style));
+  g.set(h, "Units", Value("pixels"));
+  g.set(h, "String", Value(text));
+  g.set(h, "Position", Value(row({strip(0) + left, strip(1), width, strip(3)})));
+  return h;
+}
+
+Handle field(Objects& g, Handle figure, const char* tag, const std::string& text, double left,
+             const Row& strip, const char* tip) {
+  const Handle h = control(g, figure, "edit", text, left, 50, strip);
+  g.set(h, "Tag", Value(tag));
+  g.set(h, "Callback", callback("ShapeSpaceView"));
+  g.set(h, "TooltipString", Value(tip));
+  return h;
+}
+
+std::string number_text(double v) { return sprintf_m("%g", {Value(v)}); }
+
+// The fields choosing what is drawn, and the export button, along the window's top.
+void add_controls(Objects& g, Handle figure, const ShownShapeSpace& shown, const Row& strip) {
+  control(g, figure, "text", "Scores of PC", 0, 85, strip);
+  field(g, figure, "ShapeSpaceAcross", number_text(double(shown.across)), 85, strip,
+        "The component whose scores run across, and whose grids are drawn");
+  control(g, figure, "text", "across, PC", 140, 75, strip);
+  field(g, figure, "ShapeSpaceUp", number_text(double(shown.up)), 215, strip,
+        "The component whose scores run up");
+  control(g, figure, "text", "up; grids at ±", 275, 100, strip);
+  field(g, figure, "ShapeSpaceSds", number_text(shown.sds), 375, strip,
+        "How many standard deviations along the component the grids' shapes lie: the "
+        "magnification of the deformation");
+  control(g, figure, "text", "standard deviations", 430, 150, strip);
+  const Handle exporter =
+      control(g, figure, "pushbutton", "Export picture…", strip(2) - 140, 140, strip);
+  g.set(exporter, "Tag", Value("ShapeSpaceExport"));
+  g.set(exporter, "Callback", callback("ExportShapeSpace"));
+  g.set(exporter, "TooltipString",
+        Value("Write this window's panels as a picture: the name's ending picks the format, "
+              ".eps, .ps, .pdf, .svg or .png"));
+}
+
+// Draws what the state's shape space shows afresh into its figure, which opens when it is not
+// open; the figure current before stays current, so that the main window's actions draw where
+// they did.
 void draw_into_window(Session& session) {
-  const ShapeSpace s = shape_space(session);
   Objects& g = session.objects();
   const Handle before = g.has_current_figure() ? g.gcf() : -1;
   const Handle figure = g.figure(kShapeSpaceFigure);
   for (Handle child : g.children(figure)) g.remove(child);
   g.set(figure, "Name", Value("tavrel6: shape space"));
-  draw_shape_space(session, s, figure, kAcross, kUp);
-  draw_slides_and_variance(session, s, figure);
+  const ShownShapeSpace& shown = *session.state.shape_space_shown;
+  const ShapeSpaceWindowLayout layout = draw_shape_space_window(session, shown, figure);
+  add_controls(g, figure, shown, layout.controls);
   if (before > 0 && before != figure && g.valid(before)) g.set_current_figure(before);
+}
+
+// The text of the field tagged `tag`, without the blanks around it.
+std::string trimmed_text(Objects& g, const char* tag) {
+  const std::vector<Handle> fields = g.find_by_tag(tag);
+  return fields.empty() ? std::string() : trimmed(g.get(fields.front(), "String").text());
+}
+
+// The whole number in the field tagged `tag`, from 1 to `most`; raises Error naming the field.
+Index component_in(Objects& g, const char* tag, const char* name, Index most) {
+  const std::string text = trimmed_text(g, tag);
+  const ParsedNumber n = parse_number_token(text);
+  if (n.status != NumberRead::Ok || n.value != double(Index(n.value)) || n.value < 1 ||
+      n.value > double(most))
+    throw Error("The component " + std::string(name) + " must be a whole number from 1 to " +
+                std::to_string(most) + ", the components with variance; " + shown_token(text) +
+                " was not taken");
+  return Index(n.value);
 }
 
 }  // namespace
 
 void action_shape_space(Session& session) {
-  if (const auto why = not_drawable(session)) return tell_user(session, "Nothing to draw: " + *why);
+  if (session.state.sample.size() == 0)
+    return tell_user(session, "Nothing to draw: the shape space needs a sample; load one first");
+  ShownShapeSpace shown = computed_shape_space(session);
+  if (const auto why = not_drawable(shown.space))
+    return tell_user(session, "Nothing to draw: " + *why);
+  session.state.shape_space_shown = std::move(shown);
   draw_into_window(session);
   session.objects().set_current_figure(kShapeSpaceFigure);
+}
+
+void action_shape_space_view(Session& session) {
+  Objects& g = session.objects();
+  if (!shape_space_open(g) || !session.state.shape_space_shown) return;
+  ShownShapeSpace& shown = *session.state.shape_space_shown;
+  const Index m = shown.space.components.components();
+  try {
+    const Index across = component_in(g, "ShapeSpaceAcross", "across", m);
+    const Index up = component_in(g, "ShapeSpaceUp", "up", m);
+    const std::string sds_text = trimmed_text(g, "ShapeSpaceSds");
+    const ParsedNumber sds = parse_number_token(sds_text);
+    if (sds.status != NumberRead::Ok || !(sds.value > 0))
+      throw Error("The grids' standard deviations must be a number above 0; " +
+                  shown_token(sds_text) + " was not taken");
+    shown.across = across, shown.up = up, shown.sds = sds.value;
+  } catch (const Error& e) {
+    tell_user(session, e.what());
+  }
+  draw_into_window(session);  // the fields show what is drawn, a refused value put back
+}
+
+void action_export_shape_space(Session& session) {
+  if (!shape_space_open(session.objects())) return;
+  export_figure_to_chosen_file(session.objects(), session.ui(), kShapeSpaceFigure);
 }
 
 void follow_shape_space(Session& session) {
@@ -54,11 +166,19 @@ void follow_shape_space(Session& session) {
   const bool loaded = session.state.sample.size() != 0;
   for (Handle h : g.find_by_tag("ShapeSpaceButton"))
     g.set(h, "Enable", Value(loaded ? "on" : "off"));
-  if (!shape_space_open(g)) return;
-  if (not_drawable(session))
+  if (!shape_space_open(g) || !loaded) {
+    session.state.shape_space_shown.reset();
+    if (shape_space_open(g)) g.remove(kShapeSpaceFigure);
+    return;
+  }
+  ShownShapeSpace shown = computed_shape_space(session);
+  if (not_drawable(shown.space)) {
+    session.state.shape_space_shown.reset();
     g.remove(kShapeSpaceFigure);
-  else
-    draw_into_window(session);
+    return;
+  }
+  session.state.shape_space_shown = std::move(shown);
+  draw_into_window(session);
 }
 
 }  // namespace tav

@@ -13,14 +13,11 @@ namespace {
 constexpr double kPanelPx = 420, kGapPx = 20;
 constexpr int kGridCells = 20;
 
-// An axes of the figure, the i-th panel from the left, `high` of its height from `bottom` up.
-Handle panel(Objects& g, Handle figure, int i, double bottom = 0, double high = 1) {
+// An axes of the figure at the pixel box `box` (left, bottom, width, height), current, held.
+Handle panel_at(Objects& g, Handle figure, const Row& box) {
   const Handle ax = g.create("axes", figure);
   g.set(ax, "Units", Value("pixels"));
-  const double raised = bottom > 0 ? kGapPx : 0;  // a gap between stacked panels
-  g.set(ax, "Position",
-        Value(row({kGapPx + i * (kPanelPx + kGapPx), kGapPx + bottom * kPanelPx + raised, kPanelPx,
-                   high * kPanelPx - raised})));
+  g.set(ax, "Position", Value(box));
   g.set(figure, "CurrentAxes", Value(ax));
   g.hold(ax, true);  // every line drawn stays
   return ax;
@@ -115,15 +112,59 @@ void draw_slides(Objects& g, Handle ax, const SlideRecord& slides) {
   title(g, ax, "Slide of each point");
 }
 
+// The scores of components a and b in `scores_box` and the grids at -sds and +sds along a in the
+// two grid boxes.
+void draw_scores_and_grids(Session& session, const ShapeSpace& s, Handle figure, Index a, Index b,
+                           double sds, const Row (&boxes)[3]) {
+  Objects& g = session.objects();
+  const Handle scores = panel_at(g, figure, boxes[0]);
+  draw_scores(g, scores, s, a, b);
+  g.set(scores, "Tag", Value("ShapeSpaceScores"));
+  const Protocol& p = session.state.protocol;
+  for (int end = 0; end < 2; ++end) {
+    const double at = end == 0 ? -sds : sds;
+    draw_grid(g, panel_at(g, figure, boxes[end + 1]), s.consensus,
+              component_shape(s.components, a, at), p.curves, p.has_curves,
+              sprintf_m("PC%i at %+g sd", {Value(static_cast<double>(a)), Value(at)}));
+  }
+}
+
+// The window's panels: the scores and grids above, the variance and the slides below, the
+// specimen table beside them; controls along the top.
+constexpr double kWindowPanelPx = 380, kWindowGapPx = 50, kLowPanelPx = 330, kBottomPx = 35;
+constexpr double kControlRowPx = 26;
+
+Row window_box(int column, double bottom, double height) {
+  return row(
+      {kWindowGapPx + column * (kWindowPanelPx + kWindowGapPx), bottom, kWindowPanelPx, height});
+}
+
 }  // namespace
 
-void draw_slides_and_variance(Session& session, const ShapeSpace& s, Handle figure) {
+ShapeSpaceWindowLayout draw_shape_space_window(Session& session, const ShownShapeSpace& shown,
+                                               Handle figure) {
   Objects& g = session.objects();
+  const double high_bottom = kBottomPx + kLowPanelPx + kWindowGapPx;
+  const double controls_bottom = high_bottom + kWindowPanelPx + 15;
+  ShapeSpaceWindowLayout layout;
+  layout.width = kWindowGapPx + 3 * (kWindowPanelPx + kWindowGapPx);
+  layout.height = controls_bottom + kControlRowPx + 10;
+  layout.controls =
+      row({kWindowGapPx, controls_bottom, layout.width - 2 * kWindowGapPx, kControlRowPx});
+  layout.table = window_box(2, kBottomPx, kLowPanelPx);
+  g.set(figure, "Units", Value("pixels"));
   Row position = g.get(figure, "Position").matrix();
-  position(2) = 4 * (kPanelPx + kGapPx) + kGapPx;
+  position(2) = layout.width, position(3) = layout.height;
   g.set(figure, "Position", Value(position));
-  draw_variance(g, panel(g, figure, 3, 0.5, 0.5), s.components);
-  if (!s.slides.points.empty()) draw_slides(g, panel(g, figure, 3, 0, 0.5), s.slides);
+  const Row high[3] = {window_box(0, high_bottom, kWindowPanelPx),
+                       window_box(1, high_bottom, kWindowPanelPx),
+                       window_box(2, high_bottom, kWindowPanelPx)};
+  draw_scores_and_grids(session, shown.space, figure, shown.across, shown.up, shown.sds, high);
+  draw_variance(g, panel_at(g, figure, window_box(0, kBottomPx, kLowPanelPx)),
+                shown.space.components);
+  if (!shown.space.slides.points.empty())
+    draw_slides(g, panel_at(g, figure, window_box(1, kBottomPx, kLowPanelPx)), shown.space.slides);
+  return layout;
 }
 
 void draw_shape_space(Session& session, const ShapeSpace& s, Handle figure, Index a, Index b,
@@ -132,14 +173,10 @@ void draw_shape_space(Session& session, const ShapeSpace& s, Handle figure, Inde
   g.set(figure, "Units", Value("pixels"));
   g.set(figure, "Position",
         Value(row({0, 0, 3 * (kPanelPx + kGapPx) + kGapPx, kPanelPx + 2 * kGapPx})));
-  draw_scores(g, panel(g, figure, 0), s, a, b);
-  const Protocol& p = session.state.protocol;
-  for (int end = 0; end < 2; ++end) {
-    const double at = end == 0 ? -sds : sds;
-    draw_grid(g, panel(g, figure, end + 1), s.consensus, component_shape(s.components, a, at),
-              p.curves, p.has_curves,
-              sprintf_m("PC%i at %+g sd", {Value(static_cast<double>(a)), Value(at)}));
-  }
+  const Row boxes[3] = {row({kGapPx, kGapPx, kPanelPx, kPanelPx}),
+                        row({kGapPx + (kPanelPx + kGapPx), kGapPx, kPanelPx, kPanelPx}),
+                        row({kGapPx + 2 * (kPanelPx + kGapPx), kGapPx, kPanelPx, kPanelPx})};
+  draw_scores_and_grids(session, s, figure, a, b, sds, boxes);
 }
 
 }  // namespace tav

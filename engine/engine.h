@@ -17,6 +17,7 @@
 namespace tav {
 
 struct Session;
+struct ShownShapeSpace;
 using Notes = std::vector<std::string>;
 
 // The sample of a file (numeric rows, TPS, NTS, Morphologika or MorphoJ text, told by its
@@ -83,9 +84,17 @@ void export_shape_space(Session& session, const std::string& path, Index a, Inde
 // for its three panels; a and b must name components of `s`.
 void draw_shape_space(Session& session, const ShapeSpace& s, Handle figure, Index a, Index b,
                       double sds = 2);
-// Widens the figure of draw_shape_space by a fourth panel: above, the variance of every
-// component; below, how far each point slid (mean and largest, flagged points marked).
-void draw_slides_and_variance(Session& session, const ShapeSpace& s, Handle figure);
+// Where the shape-space window's controls and specimen table go (pixels, from the bottom left).
+struct ShapeSpaceWindowLayout {
+  double width = 0, height = 0;
+  Row controls{0}, table{0};
+};
+// Draws the shape-space window's panels into `figure`, sized to hold them: above, the scores of
+// the two components of `shown` (the axes tagged "ShapeSpaceScores") and the grids at -sds and
+// +sds along the first; below, the variance of every component and how far each point slid
+// (mean and largest, flagged points marked). The controls and the table are the caller's.
+ShapeSpaceWindowLayout draw_shape_space_window(Session& session, const ShownShapeSpace& shown,
+                                               Handle figure);
 
 // Writes the drawing to `path` (EPS, PDF, SVG or PNG by its ending): the current figure as the
 // window shows it, or without a window the session's results drawn as the window draws them.

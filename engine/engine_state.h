@@ -9,8 +9,17 @@
 #include "engine/run_report.h"
 #include "engine/sample.h"
 #include "platform/matrix.h"
+#include "shape_space/shape_space.h"
 
 namespace tav {
+
+// The shape space its window shows: computed once for the current results, with the two
+// components whose scores are drawn and the standard deviations of the grids' shapes.
+struct ShownShapeSpace {
+  ShapeSpace space;
+  Index across = 1, up = 2;
+  double sds = 2;
+};
 
 struct EngineState {
   Sample loaded;                 // the sample as the last Load read it: every run starts from it
@@ -30,6 +39,8 @@ struct EngineState {
   enum class Shown { nothing, sample, consensus, plain_consensus };
   Shown shown = Shown::nothing;
   bool helpers_hidden = false;  // the drawing leaves the helper points out (not to be pointed at)
+  // While the shape-space window is open: what it shows, for redrawing and for the pointer.
+  std::optional<ShownShapeSpace> shape_space_shown;
 };
 
 // The consensus routines a run calls; tests put recording stand-ins in their place.

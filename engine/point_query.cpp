@@ -48,6 +48,12 @@ Handle draw(Objects& g, Handle ax, const Row& x, const Row& y, const std::string
   return h;
 }
 
+// The axes the sample is drawn in, whichever figure is current.
+Handle main_axes(Objects& g) {
+  const std::vector<Handle> tagged = g.find_by_tag("MainAxes");
+  return tagged.empty() ? g.gca() : tagged.front();
+}
+
 // The polyline through the given points of configuration row r, back to the first if closed.
 void outline(Objects& g, Handle ax, const Row& r, const std::vector<int>& points, bool closed) {
   if (points.size() < 2) return;
@@ -102,7 +108,7 @@ std::string describe_point(const EngineState& s, const ShownPoint& p) {
 
 void highlight_specimen(Session& session, Index specimen) {
   Objects& g = session.objects();
-  const Handle ax = g.gca();
+  const Handle ax = main_axes(g);
   remove_highlight(g, ax);
   const EngineState& s = session.state;
   if (specimen < 1 || s.shown != EngineState::Shown::sample || specimen > s.sample.rows()) return;
@@ -133,7 +139,23 @@ std::string describe_shown_point(const Session& session, double x, double y, dou
 
 void highlight_shown_point(Session& session, double x, double y, double rx, double ry) {
   const std::optional<ShownPoint> p = nearest_shown_point(session.state, x, y, rx, ry);
-  highlight_specimen(session, p ? p->specimen : 0);
+  select_specimen(session, p ? p->specimen : 0);
+}
+
+void select_specimen(Session& session, Index specimen) {
+  highlight_specimen(session, specimen);
+  Objects& g = session.objects();
+  const auto& shown = session.state.shape_space_shown;
+  for (Handle ax : g.find_by_tag("ShapeSpaceScores")) {
+    remove_highlight(g, ax);
+    if (!shown || specimen < 1 || specimen > shown->space.components.scores.rows()) continue;
+    const Matrix& scores = shown->space.components.scores;
+    const double x = scores(specimen - 1, shown->across - 1);
+    const double y = scores(specimen - 1, shown->up - 1);
+    g.set(draw(g, ax, row({x}), row({y}), "ro"), "MarkerSize", Value(2 * kHighlightMarkerPt));
+  }
+  for (Handle table : g.find_by_tag("SpecimenTable"))
+    g.set(table, "Value", Value(static_cast<double>(specimen)));
 }
 
 }  // namespace tav

@@ -28,15 +28,20 @@ std::optional<ShownPoint> nearest_shown_point(const EngineState& s, double x, do
 // consensus".
 std::string describe_point(const EngineState& s, const ShownPoint& p);
 
-// Draws specimen `specimen` (1-based row of the shown sample) over the drawing: its points
+// Draws specimen `specimen` (1-based row of the shown sample) over the main axes: its points
 // ringed and its outline (each curve of the protocol through its members in order, closed
 // curves closed; without a protocol, every point in order) in a colour of its own, replacing
 // an earlier highlight. 0, or a consensus shown, only removes the earlier highlight.
 void highlight_specimen(Session& session, Index specimen);
 
+// Selects specimen `specimen` (1-based row of the sample; 0 removes the selection) in every view
+// of it: highlighted in the main axes, its score ringed in the shape-space window, its row
+// chosen in the specimen table.
+void select_specimen(Session& session, Index specimen);
+
 // The window's two questions in one call each: the description of the shown point nearest
-// (x, y) within radii rx, ry ("" when none), and highlighting the specimen of that point (or
-// removing the highlight when there is none).
+// (x, y) within radii rx, ry ("" when none), and selecting the specimen of that point (or
+// removing the selection when there is none).
 std::string describe_shown_point(const Session& session, double x, double y, double rx, double ry);
 void highlight_shown_point(Session& session, double x, double y, double rx, double ry);
 

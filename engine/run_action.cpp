@@ -30,6 +30,9 @@ void run_action(Session& session, const std::string& action) {
       {"OriginalTangent", [](Session& s) { action_tangent_plot(s, true); }},
       {"Clear", action_clear},
       {"ShapeSpace", action_shape_space},
+      {"ShapeSpaceView", action_shape_space_view},
+      {"ExportShapeSpace", action_export_shape_space},
+      {"SelectSpecimen", action_select_specimen},
       {"ShowDF", [](Session&) {}},
   };
   for (const auto& [name, body] : actions)

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/render.h"
 #include "engine/engine.h"
+#include "engine/point_query.h"
 #include "engine_fixture.h"
 
 namespace tav::test {
@@ -15,10 +17,31 @@ constexpr Handle kShapeSpace = 3;
 
 class ShapeSpaceWindow : public EngineTest {
  protected:
+  // The window's axes in drawing order: the scores, the two grids, the variance, the slides.
+  std::vector<Handle> panels() {
+    std::vector<Handle> axes;
+    for (Handle c : gr().children(kShapeSpace))
+      if (gr().type(c) == "axes") axes.push_back(c);
+    return axes;
+  }
+  // The texts written in an axes (its title among them).
+  std::vector<std::string> texts(Handle ax) {
+    std::vector<std::string> out;
+    for (Handle c : gr().children(ax))
+      if (gr().type(c) == "text") out.push_back(gr().get(c, "String").text());
+    return out;
+  }
+  std::string field(const std::string& tag) {
+    return gr().get(gr().find_by_tag(tag).at(0), "String").text();
+  }
+  void type_in(const std::string& tag, const std::string& text) {
+    gr().set(gr().find_by_tag(tag).at(0), "String", Value(text));
+    run_action(Value("ShapeSpaceView"));
+  }
   // The scores as drawn in the window's first panel, outliers included, in drawing order.
   std::vector<double> drawn_scores_x() {
     std::vector<double> xs;
-    const Handle scores = gr().children(kShapeSpace).at(0);
+    const Handle scores = panels().at(0);
     for (Handle c : gr().children(scores))
       if (gr().type(c) == "line" && gr().get(c, "Marker") == Value("o")) {
         const Matrix x = gr().get(c, "XData").matrix();
@@ -27,9 +50,10 @@ class ShapeSpaceWindow : public EngineTest {
     std::sort(xs.begin(), xs.end());
     return xs;
   }
-  std::vector<double> expected_scores_x() {
+  std::vector<double> expected_scores_x(Index component = 1) {
     const Matrix& scores = shape_space(session).components.scores;
-    std::vector<double> xs(scores.col(0).data(), scores.col(0).data() + scores.rows());
+    std::vector<double> xs(scores.col(component - 1).data(),
+                           scores.col(component - 1).data() + scores.rows());
     std::sort(xs.begin(), xs.end());
     return xs;
   }
@@ -37,16 +61,15 @@ class ShapeSpaceWindow : public EngineTest {
   // point, and a mark on each flagged point.
   void expect_variance_and_slides_drawn() {
     const ShapeSpace s = shape_space(session);
-    const std::vector<Handle> panels = gr().children(kShapeSpace);
     std::vector<double> bar_tops;
-    for (Handle c : gr().children(panels.at(3)))
+    for (Handle c : gr().children(panels().at(3)))
       if (gr().type(c) == "line" && gr().get(c, "XData").matrix().size() == 2)
         bar_tops.push_back(gr().get(c, "YData").matrix()(1));
     ASSERT_EQ(static_cast<Index>(bar_tops.size()), s.components.components());
     for (size_t c = 0; c < bar_tops.size(); ++c)
       EXPECT_DOUBLE_EQ(bar_tops[c], s.components.percent(static_cast<Index>(c)));
     std::vector<Matrix> lines;
-    for (Handle c : gr().children(panels.at(4)))
+    for (Handle c : gr().children(panels().at(4)))
       if (gr().type(c) == "line") lines.push_back(gr().get(c, "YData").matrix());
     size_t flagged = 0;
     for (const PointSlide& p : s.slides.points) flagged += p.flagged;
@@ -78,7 +101,7 @@ TEST_F(ShapeSpaceWindow, FollowsTheLoadTheRunAndClearAndLeavesTheMainWindowCurre
   EXPECT_EQ(gr().gcf(), kShapeSpace);
   EXPECT_EQ(gr().get(kShapeSpace, "Name").text(), "tavrel6: shape space");
   // The scores, the two grids, the variance and the slides.
-  EXPECT_EQ(gr().children(kShapeSpace).size(), 5u);
+  EXPECT_EQ(panels().size(), 5u);
   expect_variance_and_slides_drawn();
   expect_scores_of_the_current_results();
   EXPECT_EQ(drawn_scores_x().size(), 40u);
@@ -89,7 +112,7 @@ TEST_F(ShapeSpaceWindow, FollowsTheLoadTheRunAndClearAndLeavesTheMainWindowCurre
   gr().set_current_figure(figure);
   act("LoadProtocol", kExamples + "shells_protocol.txt");
   EXPECT_EQ(gr().gcf(), figure);
-  EXPECT_EQ(gr().children(kShapeSpace).size(), 5u);
+  EXPECT_EQ(panels().size(), 5u);
   expect_scores_of_the_current_results();
   expect_variance_and_slides_drawn();
   EXPECT_NE(drawn_scores_x(), after_load);  // the slid sample's, not the loaded one's
@@ -106,6 +129,107 @@ TEST_F(ShapeSpaceWindow, ALoadOrRunLeavesAClosedWindowClosed) {
   act("Load", kExamples + "shells.txt");
   act("LoadProtocol", kExamples + "shells_protocol.txt");
   EXPECT_FALSE(gr().valid(kShapeSpace));
+}
+
+TEST_F(ShapeSpaceWindow, ItsFieldsChooseTheComponentsAndMagnificationAndRefuseWhatIsNotThere) {
+  act("Load", kExamples + "shells.txt");
+  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  run_action(Value("ShapeSpace"));
+  gr().set_current_figure(figure);  // the fields are used from the shape space's own window
+  const Index m = shape_space(session).components.components();
+
+  gr().set(gr().find_by_tag("ShapeSpaceUp").at(0), "String", Value("1"));
+  type_in("ShapeSpaceAcross", " 3 ");
+  type_in("ShapeSpaceSds", "1.5");
+  EXPECT_EQ(drawn_scores_x(), expected_scores_x(3));
+  EXPECT_THAT(texts(panels().at(0)), testing::Contains(HasSubstr("PC3 (")));
+  EXPECT_THAT(texts(panels().at(1)), testing::Contains(std::string("PC3 at -1.5 sd")));
+  EXPECT_THAT(texts(panels().at(2)), testing::Contains(std::string("PC3 at +1.5 sd")));
+  EXPECT_EQ(gr().gcf(), figure);
+
+  // A value that names no component, or no magnification, is refused with a message and put
+  // back; what is drawn stays.
+  const struct {
+    const char* tag;
+    std::string typed, says;
+  } refused[] = {
+      {"ShapeSpaceAcross", "0", "from 1 to " + std::to_string(m)},
+      {"ShapeSpaceAcross", std::to_string(m + 1), "from 1 to " + std::to_string(m)},
+      {"ShapeSpaceUp", "1.5", "whole number"},
+      {"ShapeSpaceUp", "two", "\"two\""},
+      {"ShapeSpaceSds", "-1", "above 0"},
+      {"ShapeSpaceSds", "", "above 0"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(std::string(r.tag) + " = " + r.typed);
+    type_in(r.tag, r.typed);
+    EXPECT_THAT(refusal(), HasSubstr(r.says));
+    EXPECT_EQ(field("ShapeSpaceAcross"), "3");
+    EXPECT_EQ(field("ShapeSpaceUp"), "1");
+    EXPECT_EQ(field("ShapeSpaceSds"), "1.5");
+    EXPECT_EQ(drawn_scores_x(), expected_scores_x(3));
+  }
+
+  // A new run keeps the choice.
+  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  EXPECT_EQ(field("ShapeSpaceAcross"), "3");
+  EXPECT_EQ(drawn_scores_x(), expected_scores_x(3));
+}
+
+TEST_F(ShapeSpaceWindow, ItsPictureIsWrittenInEveryFormatWithEveryPanel) {
+  act("Load", kExamples + "shells.txt");
+  run_action(Value("ShapeSpace"));
+  const struct {
+    const char* ending;
+    std::string starts;
+  } formats[] = {{".png", "\x89PNG"}, {".pdf", "%PDF"}, {".svg", "<?xml"}, {".eps", "%!PS"}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.ending);
+    const std::string path = (dir / (std::string("space") + f.ending)).string();
+    gr().set_current_figure(figure);  // the button exports its own window, not the current one
+    act("ExportShapeSpace", path);
+    EXPECT_TRUE(backend.messages.empty());
+    EXPECT_EQ(read(path).substr(0, f.starts.size()), f.starts);
+  }
+  // The picture is the whole window, all five panels, not the enlarged main drawing.
+  const std::string png = read((dir / "space.png").string());
+  ASSERT_GE(png.size(), 24u);
+  const auto byte = [&png](size_t i) {
+    return static_cast<unsigned>(static_cast<uint8_t>(png[i]));
+  };
+  const unsigned png_width = byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19);
+  EXPECT_EQ(png_width,
+            static_cast<unsigned>(std::lround(page_size_px(gr(), kShapeSpace).width * kPngScale)));
+
+  backend.choose("");  // a cancelled dialog writes nothing
+  run_action(Value("ExportShapeSpace"));
+  EXPECT_TRUE(backend.messages.empty());
+}
+
+TEST_F(ShapeSpaceWindow, ASelectedSpecimenIsHighlightedInTheMainWindowAndRingedAmongTheScores) {
+  act("Load", kExamples + "shells.txt");
+  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  run_action(Value("ShapeSpace"));  // the shape space's window is current
+  const auto highlighted = [this](Handle ax) {
+    std::vector<Handle> lines;
+    for (Handle c : gr().children(ax))
+      if (gr().get(c, "Tag") == Value("SpecimenHighlight")) lines.push_back(c);
+    return lines;
+  };
+  select_specimen(session, 7);
+  const Matrix& scores = shape_space(session).components.scores;
+  const std::vector<Handle> ring = highlighted(panels().at(0));
+  ASSERT_EQ(ring.size(), 1u);
+  EXPECT_EQ(gr().get(ring[0], "XData").matrix()(0), scores(6, 0));
+  EXPECT_EQ(gr().get(ring[0], "YData").matrix()(0), scores(6, 1));
+  const std::vector<Handle> main = highlighted(axes);
+  ASSERT_FALSE(main.empty());
+  const Matrix marks = gr().get(main.back(), "XData").matrix();
+  EXPECT_EQ(marks(0), session.state.sample(6, 0));  // the specimen's first point
+
+  select_specimen(session, 0);
+  EXPECT_TRUE(highlighted(panels().at(0)).empty());
+  EXPECT_TRUE(highlighted(axes).empty());
 }
 
 }  // namespace
