@@ -25,7 +25,7 @@ constexpr int kComparisonFigure = 2;
 // point's cloud of specimens, on the side away from the middle of the configuration, so that it
 // does not sit among the cloud's markers; beside the point itself for a single configuration.
 Matrix number_places(const Matrix& x) {
-  const Index k = (x.cols() - 1) / 2;
+  const Index k = points_of(x);
   const Row mean = x.colwise().mean();
   double cx = 0, cy = 0;
   for (Index i = 0; i < k; ++i) cx += mean(2 * i) / double(k), cy += mean(2 * i + 1) / double(k);
@@ -47,15 +47,16 @@ Matrix number_places(const Matrix& x) {
 void write_point_numbers(Session& session, Handle ax, const Matrix& x, bool omit_helpers) {
   Objects& g = session.objects();
   const EngineState& s = session.state;
-  const Index n = x.cols();
-  if (n == 0 || x.rows() == 0) throw Error("no data are loaded: there are no points to number");
+  const Index k = points_of(x);
+  if (x.cols() == 0 || x.rows() == 0)
+    throw Error("no data are loaded: there are no points to number");
   const Protocol& p = s.protocol;
-  if (p.loaded() && static_cast<Index>(p.kinds.size()) < (n - 1) / 2)
+  if (p.loaded() && static_cast<Index>(p.kinds.size()) < k)
     throw Error("the protocol gives the kinds of " + std::to_string(p.kinds.size()) +
-                " points, the data have " + std::to_string((n - 1) / 2) +
+                " points, the data have " + std::to_string(k) +
                 "; load the protocol for these data before numbering their points");
   const Matrix places = number_places(x);
-  for (Index i = 1; i <= (n - 1) / 2; ++i) {
+  for (Index i = 1; i <= k; ++i) {
     if (omit_helpers && s.protocol.kind_of(i) == PointKind::helper) continue;
     const Handle label =
         g.text(ax, places(i - 1, 0), places(i - 1, 1), short_number_text(static_cast<double>(i)));

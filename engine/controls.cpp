@@ -77,7 +77,7 @@ void tell_user(Session& session, const std::string& text) {
 
 Handle make_headless_window(Objects& g) {
   const Handle fig = g.create("figure", 0);
-  g.create("axes", fig);
+  g.set(g.create("axes", fig), "Tag", Value("MainAxes"));
   for (const char* tag :
        {"FileBox", "ProtoBox", "IterBox", "DistanceBox", "NoAlignButton", "CurveButton",
         "NumberButton", "TavrelButton", "MeanButton", "OriginalButton"}) {

@@ -201,7 +201,7 @@ TEST_F(ShapeSpaceWindow, ItsPictureIsWrittenInEveryFormatWithEveryPanel) {
   EXPECT_EQ(png_width,
             static_cast<unsigned>(std::lround(page_size_px(gr(), kShapeSpace).width * kPngScale)));
 
-  backend.choose("");  // a cancelled dialog writes nothing
+  backend.cancel();  // a cancelled dialog writes nothing
   run_action(Value("ExportShapeSpace"));
   EXPECT_TRUE(backend.messages.empty());
 }
