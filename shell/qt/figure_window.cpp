@@ -21,6 +21,7 @@
 #include "platform/format.h"
 #include "shell/qt/figure_canvas.h"
 #include "shell/qt/figure_properties.h"
+#include "shell/qt/table_widget.h"
 
 namespace tav {
 namespace {
@@ -161,6 +162,8 @@ QWidget* FigureWindow::make_widget(Handle h, QWidget* host) {
       e->setText(string_of(gr_, h));
     });
     w = e;
+  } else if (style == "table") {
+    w = new ControlTable(gr_, h, on_activate_, host);
   } else if (style == "frame") {
     w = new QGroupBox(host);
   } else {
@@ -207,6 +210,8 @@ void FigureWindow::update_widget(Handle h, QWidget* w, double host_height) {
     box->setTitle(string_of(gr_, h));
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     if (!edit->hasFocus()) edit->setText(string_of(gr_, h));
+  } else if (auto* table = dynamic_cast<ControlTable*>(w)) {
+    table->update_from_model();
   }
 }
 
