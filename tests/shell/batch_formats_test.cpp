@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "batch_fixture.h"
 #include "formats/files.h"
 #include "platform/backend.h"
 #include "platform/error.h"
@@ -19,23 +20,13 @@ namespace fs = std::filesystem;
 
 const std::string examples = std::string(TAV_SOURCE_DIR) + "/examples/";
 
-class BatchFormats : public ::testing::Test {
+class BatchFormats : public BatchTest {
  protected:
-  void SetUp() override { temp.enter(); }
-  int run(const std::vector<std::string>& args) {
-    std::ostringstream err;
-    const int status = run_batch(parse_batch_options(args), err);
-    errors = err.str();
-    return status;
-  }
+  void SetUp() override { temp.enter(); }  // names relative to the test's folder
   static std::string text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-
-  TempDir temp;  // the test's own folder
-  const fs::path dir = temp.path();
-  std::string errors;
 };
 
 // Every format holds the superimposed coordinates the rows file holds, written with the same

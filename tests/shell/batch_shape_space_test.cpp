@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "batch_fixture.h"
 #include "engine/engine.h"
 #include "engine/session.h"
 #include "platform/console.h"
@@ -45,21 +46,7 @@ std::vector<std::vector<std::string>> read_csv(const std::string& path) {
 
 double number(const std::string& field) { return std::stod(field); }
 
-class BatchShapeSpace : public ::testing::Test {
- protected:
-  int run(std::vector<std::string> args) {
-    std::ostringstream err;
-    session = std::make_unique<Session>();
-    const int status = run_batch(parse_batch_options(args), err, *session);
-    errors = err.str();
-    return status;
-  }
-  std::string out(const char* name) { return (temp.path() / name).string(); }
-
-  TempDir temp;
-  std::string errors;
-  std::unique_ptr<Session> session;
-};
+using BatchShapeSpace = BatchTest;
 
 // The shape space of the batch run below, by the engine's own calls.
 ShapeSpace engine_shape_space() {

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "batch_fixture.h"
 #include "consensus/varied_samples.h"
 #include "display/display.h"
 #include "formats/files.h"
@@ -24,22 +25,7 @@ namespace fs = std::filesystem;
 
 const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
 
-class Batch : public ::testing::Test {
- protected:
-  int run(std::vector<std::string> args) {
-    std::ostringstream err;
-    session = std::make_unique<Session>();
-    const int status = run_batch(parse_batch_options(args), err, *session);
-    errors = err.str();
-    return status;
-  }
-  std::string out(const char* name) { return (dir / name).string(); }
-
-  TempDir temp;  // the test's own folder
-  const fs::path dir = temp.path();
-  std::string errors;
-  std::unique_ptr<Session> session;  // the last run's
-};
+using Batch = BatchTest;
 
 TEST_F(Batch, WritesEverySelectionAndThePicture) {
   ASSERT_EQ(

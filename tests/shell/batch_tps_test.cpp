@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "batch_fixture.h"
 #include "formats/files.h"
 #include "platform/backend.h"
 #include "platform/error.h"
@@ -19,21 +20,10 @@ namespace fs = std::filesystem;
 
 const std::string wings = data_path("tps/wings.tps");  // 3 landmarks, one curve of 6 points
 
-class BatchTps : public ::testing::Test {
+class BatchTps : public BatchTest {
  protected:
-  void SetUp() override { temp.enter(); }
-  // Runs the tool with the arguments (names relative to the test's folder); keeps its errors.
-  int run(const std::vector<std::string>& args) {
-    std::ostringstream err;
-    const int status = run_batch(parse_batch_options(args), err);
-    errors = err.str();
-    return status;
-  }
+  void SetUp() override { temp.enter(); }  // names relative to the test's folder
   static Matrix coordinates(const Matrix& x) { return x.leftCols(x.cols() - 1); }
-
-  TempDir temp;  // the test's own folder
-  const fs::path dir = temp.path();
-  std::string errors;
 };
 
 // The two commands of the user's guide: suggest a protocol, then run with it and write TPS.
