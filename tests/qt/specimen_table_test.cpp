@@ -166,5 +166,22 @@ TEST_F(SpecimenTableWindow, FollowsTheValueSetElsewhereWithoutRunningTheCallback
   EXPECT_EQ(specimen_at(0), 3);
 }
 
+// A row chosen while an action runs is refused: the table goes back to the row of the running
+// choice, and Value with it.
+TEST_F(SpecimenTableWindow, ARowChosenWhileAnActionRunsIsPutBack) {
+  std::vector<Value> seen;
+  session.runtime.run_callback = [&](Handle, const Value&) {
+    seen.push_back(gr().get(control, "Value"));
+    if (seen.size() == 1) click_row(4);
+  };
+  click_row(1);
+  ASSERT_EQ(seen.size(), 1u);
+  const Value first(static_cast<double>(specimen_at(1)));
+  EXPECT_EQ(seen[0], first);
+  EXPECT_EQ(gr().get(control, "Value"), first);
+  ASSERT_EQ(table->selectedItems().size(), 4);
+  EXPECT_EQ(table->selectedItems().front()->row(), 1);
+}
+
 }  // namespace
 }  // namespace tav
