@@ -99,10 +99,15 @@ std::string describe_point(const EngineState& s, const ShownPoint& p) {
     return text +
            (shown == EngineState::Shown::plain_consensus ? ", plain consensus" : ", consensus");
   }
-  text += ", specimen " + std::to_string(p.specimen);
+  return text + ", " + describe_specimen(s, p.specimen);
+}
+
+std::string describe_specimen(const EngineState& s, Index specimen) {
+  const std::string text = "specimen " + std::to_string(specimen);
   if (s.loaded.ids.empty())
-    return text + " (line " + std::to_string(p.specimen) + " of " + s.loaded.file + ")";
-  const std::string& id = s.loaded.ids.at(static_cast<size_t>(p.specimen - 1));
+    return text + " (line " + std::to_string(specimen) + " of " + s.loaded.file + ")";
+  const size_t i = static_cast<size_t>(specimen - 1);
+  const std::string id = specimen >= 1 && i < s.loaded.ids.size() ? s.loaded.ids[i] : "";
   return text + " of " + s.loaded.file + (id.empty() ? "" : " (ID=" + id + ")");
 }
 

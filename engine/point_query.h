@@ -27,6 +27,9 @@ std::optional<ShownPoint> nearest_shown_point(const EngineState& s, double x, do
 // "point 12, semi-landmark, specimen 7 (line 7 of shells.txt, ID=a12)" or "point 3, landmark,
 // consensus".
 std::string describe_point(const EngineState& s, const ShownPoint& p);
+// "specimen 7 (line 7 of shells.txt)" for rows without IDs, "specimen 7 of shells.tps (ID=a12)"
+// with them: a specimen (1-based row of the sample) named as the user finds it in the file.
+std::string describe_specimen(const EngineState& s, Index specimen);
 
 // Draws specimen `specimen` (1-based row of the shown sample) over the main axes: its points
 // ringed and its outline (each curve of the protocol through its members in order, closed

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "engine/point_query.h"
+#include "engine/score_query.h"
 #include "engine/session.h"
 #include "formats/file_kind.h"
 #include "platform/backend.h"
@@ -21,11 +21,12 @@ int run(int argc, char** argv) {
   tav::Session session;
   tav::QtBackend backend(session.runtime);
   backend.remember = true;
-  backend.describe_point = [&session](double x, double y, double rx, double ry) {
-    return tav::describe_shown_point(session, x, y, rx, ry);
+  // The pointer in any window asks about the axes under it: the main axes or the scores.
+  backend.describe_point = [&session](tav::Handle axes, double x, double y, double rx, double ry) {
+    return tav::describe_in_axes(session, axes, x, y, rx, ry);
   };
-  backend.highlight_point = [&session](double x, double y, double rx, double ry) {
-    tav::highlight_shown_point(session, x, y, rx, ry);
+  backend.highlight_point = [&session](tav::Handle axes, double x, double y, double rx, double ry) {
+    tav::select_in_axes(session, axes, x, y, rx, ry);
   };
   backend.load_action_for = [&session](const std::string& path) {
     return tav::load_action_for(path, session.state.sample);

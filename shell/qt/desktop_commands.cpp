@@ -1,6 +1,7 @@
-// What the main window asks of the Qt backend: its menu commands (quit, stop, fit, the log pane,
-// the pause per pass, the guide and the about box), a dropped or recent file read by the load its
-// content asks for, and the questions of the pointer, passed on to the program.
+// What the windows ask of the Qt backend: the main window's menu commands (quit, stop, fit, the
+// log pane, the pause per pass, the guide and the about box), a dropped or recent file read by the
+// load its content asks for, and the questions of the pointer in any window, passed on to the
+// program.
 #include <QAction>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -89,15 +90,22 @@ void QtBackend::open_path(const QString& path) {
   });
 }
 
-std::string QtBackend::describe_point_at(double x, double y, double rx, double ry) const {
-  return describe_point ? describe_point(x, y, rx, ry) : std::string();
+std::string QtBackend::describe_point_at(Handle axes, double x, double y, double rx,
+                                         double ry) const {
+  if (!describe_point) return {};
+  try {  // nothing may escape into Qt's event loop
+    return describe_point(axes, x, y, rx, ry);
+  } catch (const std::exception& e) {
+    console_write(std::string(e.what()) + "\n");
+    return {};
+  }
 }
 
-void QtBackend::highlight_at(double x, double y, double rx, double ry) {
+void QtBackend::highlight_at(Handle axes, double x, double y, double rx, double ry) {
   if (!highlight_point) return;
-  run_when_free([this, x, y, rx, ry] {
+  run_when_free([this, axes, x, y, rx, ry] {
     try {
-      highlight_point(x, y, rx, ry);
+      highlight_point(axes, x, y, rx, ry);
     } catch (const std::exception& e) {
       report(e);
     }

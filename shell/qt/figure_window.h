@@ -5,7 +5,8 @@
 // than the controls need; the axes always fit the window. A resize by the user keeps the controls
 // at their distance from the top-left corner and gives the extra room to axes laid out in fixed
 // units; normalised ones scale. The mouse zooms (wheel, about the pointer), pans (drag) and fits
-// (double click) the axes.
+// (double click) the axes; with a pointer host, the point under the pointer is named in a tooltip
+// and a click highlights its specimen.
 //
 // The program's main window (a desktop window) also has a menu bar with the actions of its
 // controls and their shortcuts, a status line with the run's progress and a Stop button, a
@@ -37,6 +38,7 @@ class QToolButton;
 namespace tav {
 
 class DesktopHost;
+class PointerHost;
 struct AxesBox;
 
 class FigureWindow : public QWidget {
@@ -55,6 +57,9 @@ class FigureWindow : public QWidget {
   Handle figure() const { return fig_; }
   Objects& objects() const { return gr_; }
   bool desktop() const { return desktop_ != nullptr; }
+  // What the pointer asks the program in this window (a desktop window asks its desktop host
+  // unless another is set); nullptr: the pointer only zooms, pans and fits.
+  void set_pointer_host(PointerHost* host) { pointer_ = host; }
   // Reads the figure and its children from the model and updates the window.
   void sync();
   QWidget* widget(Handle h) const;
@@ -85,8 +90,12 @@ class FigureWindow : public QWidget {
   void pointer_released(QPointF at);
   void wheel_turned(QPointF at, double steps);  // positive: zoom in
   void fit_drawing();
-  // The surface's place of a data point of the main axes (for tests and screenshots).
-  QPointF surface_point(double x, double y) const;
+  // What the pointer names now ("" for nothing), shown in a tooltip (and the main window's
+  // status line).
+  QString hover_text() const { return hover_text_; }
+  // The surface's place of a data point of the axes `axes`, by default the figure's first (for
+  // tests and screenshots).
+  QPointF surface_point(double x, double y, Handle axes = -1) const;
   QWidget* surface() const { return surface_; }
   // The scrolling panel that holds the controls (beside the axes, which do not scroll).
   QScrollArea* control_panel() const { return panel_scroll_; }
@@ -122,6 +131,9 @@ class FigureWindow : public QWidget {
   bool pointer_event(QEvent* event);
   // The axes under a surface point and the box its data fill; -1 when none.
   Handle axes_at(QPointF at, AxesBox* box) const;
+  PointerHost* pointer_host() const;
+  // No action runs: the pointer may move the drawing and ask about it (never meanwhile).
+  bool pointer_idle() const;
   void click_control(const char* tag);
 
   Objects& gr_;
@@ -129,6 +141,7 @@ class FigureWindow : public QWidget {
   ActivateHandler on_activate_;
   ControlHandler on_close_;
   DesktopHost* desktop_;
+  PointerHost* pointer_ = nullptr;
   QWidget* surface_ = nullptr;
   QWidget* canvas_ = nullptr;  // the figure's drawing, under the controls
   QScrollArea* panel_scroll_ = nullptr;

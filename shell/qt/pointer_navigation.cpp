@@ -1,6 +1,7 @@
 // The pointer in the drawing: the wheel zooms about the pointer, a drag pans, a double click fits
-// the drawing; in the main window the point under the pointer is named in the status line and a
-// click highlights its specimen. Nothing moves while an action runs.
+// the drawing; in every window the program names what lies under the pointer in the axes there
+// (in a tooltip, and in the main window's status line) and a click highlights its specimen.
+// Nothing moves and nothing is asked while an action runs.
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -28,8 +29,11 @@ bool FigureWindow::pointer_event(QEvent* event) {
     case QEvent::MouseMove: {
       const auto* e = static_cast<QMouseEvent*>(event);
       pointer_moved(e->position(), e->buttons() & Qt::LeftButton);
-      if (!status_text().isEmpty() && canvas_->underMouse() && !(e->buttons() & Qt::LeftButton))
-        QToolTip::showText(e->globalPosition().toPoint(), status_text(), canvas_);
+      // The tooltip names what the pointer is on, never the status line's account of a run.
+      if (hover_text_.isEmpty() || (e->buttons() & Qt::LeftButton))
+        QToolTip::hideText();
+      else if (canvas_->underMouse())
+        QToolTip::showText(e->globalPosition().toPoint(), hover_text_, canvas_);
       return true;
     }
     case QEvent::MouseButtonPress: {
@@ -71,9 +75,19 @@ Handle FigureWindow::axes_at(QPointF at, AxesBox* box) const {
   return found;
 }
 
-QPointF FigureWindow::surface_point(double x, double y) const {
+PointerHost* FigureWindow::pointer_host() const {
+  if (pointer_) return pointer_;
+  return desktop_;
+}
+
+bool FigureWindow::pointer_idle() const {
+  const PointerHost* host = pointer_host();
+  return !host || !host->busy();
+}
+
+QPointF FigureWindow::surface_point(double x, double y, Handle axes) const {
   for (Handle a : gr_.children(fig_)) {
-    if (gr_.type(a) != "axes") continue;
+    if (gr_.type(a) != "axes" || (axes >= 0 && a != axes)) continue;
     const Row p = gr_.pixel_position(a);
     const AxesBox b = axes_box(gr_, a, p(0), surface_->height() - p(1) - p(3), p(2), p(3));
     return {b.left + (x - b.x0) * b.pixels_per_unit_x(),
@@ -85,7 +99,7 @@ QPointF FigureWindow::surface_point(double x, double y) const {
 void FigureWindow::wheel_turned(QPointF at, double steps) {
   AxesBox b;
   const Handle ax = axes_at(at, &b);
-  if (ax < 0 || steps == 0 || (desktop_ && desktop_->busy())) return;
+  if (ax < 0 || steps == 0 || !pointer_idle()) return;
   const double f = std::pow(kZoomPerStep, -steps);  // the share of the range that stays
   const double cx = b.data_x(at.x()), cy = b.data_y(at.y());
   gr_.axis(ax, row({cx - (cx - b.x0) * f, cx + (b.x1 - cx) * f, cy - (cy - b.y0) * f,
@@ -101,8 +115,7 @@ void FigureWindow::pointer_pressed(QPointF at) {
 }
 
 void FigureWindow::pointer_moved(QPointF at, bool button_down) {
-  if (button_down && pressed_axes_ >= 0 && gr_.valid(pressed_axes_) &&
-      !(desktop_ && desktop_->busy())) {
+  if (button_down && pressed_axes_ >= 0 && gr_.valid(pressed_axes_) && pointer_idle()) {
     const QPointF d = at - pressed_at_;
     if (!dragged_ && std::hypot(d.x(), d.y()) < kDragPx) return;
     dragged_ = true;
@@ -117,9 +130,10 @@ void FigureWindow::pointer_moved(QPointF at, bool button_down) {
   }
   QString text;
   AxesBox b;
-  if (desktop_ && !desktop_->busy() && axes_at(at, &b) >= 0)
-    text = QString::fromStdString(desktop_->describe_point_at(
-        b.data_x(at.x()), b.data_y(at.y()), kHoverRadiusPx / b.pixels_per_unit_x(),
+  const Handle ax = pointer_host() && pointer_idle() ? axes_at(at, &b) : -1;
+  if (ax >= 0)
+    text = QString::fromStdString(pointer_host()->describe_point_at(
+        ax, b.data_x(at.x()), b.data_y(at.y()), kHoverRadiusPx / b.pixels_per_unit_x(),
         kHoverRadiusPx / b.pixels_per_unit_y()));
   hover_text_ = text;
   if (status_ && text_property(gr_, fig_, "StatusText").empty()) status_->setText(idle_status());
@@ -129,14 +143,17 @@ void FigureWindow::pointer_released(QPointF at) {
   const bool click = pressed_axes_ >= 0 && !dragged_;
   pressed_axes_ = -1;
   AxesBox b;
-  if (!click || !desktop_ || desktop_->busy() || axes_at(at, &b) < 0) return;
-  desktop_->highlight_at(b.data_x(at.x()), b.data_y(at.y()), kHoverRadiusPx / b.pixels_per_unit_x(),
-                         kHoverRadiusPx / b.pixels_per_unit_y());
+  PointerHost* host = pointer_host();
+  if (!click || !host || host->busy()) return;
+  const Handle ax = axes_at(at, &b);
+  if (ax < 0) return;
+  host->highlight_at(ax, b.data_x(at.x()), b.data_y(at.y()), kHoverRadiusPx / b.pixels_per_unit_x(),
+                     kHoverRadiusPx / b.pixels_per_unit_y());
   sync();
 }
 
 void FigureWindow::fit_drawing() {
-  if (desktop_ && desktop_->busy()) return;
+  if (!pointer_idle()) return;
   for (Handle a : gr_.children(fig_)) {
     if (gr_.type(a) != "axes") continue;
     gr_.axis_auto(a);

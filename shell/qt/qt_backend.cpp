@@ -113,6 +113,7 @@ void QtBackend::sync() {
       shown.window = new FigureWindow(
           runtime_.objects, fig, [this](Handle h) { return activate(h); },
           [this](Handle h) { close_figure(h); }, desktop ? this : nullptr);
+      shown.window->set_pointer_host(this);  // every window's pointer asks the program
       if (desktop) restore_window(*shown.window);
     } else {
       shown.window->sync();

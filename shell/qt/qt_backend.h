@@ -85,11 +85,12 @@ class QtBackend : public Backend, public DesktopHost {
   // Whether an action (a control's callback, a dropped file, a close) is running.
   bool working() const { return working_; }
 
-  // What the main window asks of the program (set by it; empty: not asked). The main window is
-  // the figure whose application data "DesktopWindow" is 1: it gets menus, a log pane and a
-  // status line.
-  std::function<std::string(double x, double y, double rx, double ry)> describe_point;
-  std::function<void(double x, double y, double rx, double ry)> highlight_point;
+  // What the windows ask of the program (set by it; empty: not asked). The pointer in any
+  // window asks about the data point (x, y) of the axes under it, (rx, ry) its reach in data
+  // units. The main window is the figure whose application data "DesktopWindow" is 1: it gets
+  // menus, a log pane and a status line.
+  std::function<std::string(Handle axes, double x, double y, double rx, double ry)> describe_point;
+  std::function<void(Handle axes, double x, double y, double rx, double ry)> highlight_point;
   std::function<std::string(const std::string& path)> load_action_for;  // "Load", ...
   // Settings kept between runs (window place and size, check boxes, last folder, recent
   // files, pause per pass, log shown): off unless `remember`; in settings_file (an INI file)
@@ -104,8 +105,9 @@ class QtBackend : public Backend, public DesktopHost {
   // A file dropped on the main window or picked from the recent files: read by the load its
   // content asks for (load_action_for), as if chosen in that load's dialog.
   void open_path(const QString& path) override;
-  std::string describe_point_at(double x, double y, double rx, double ry) const override;
-  void highlight_at(double x, double y, double rx, double ry) override;
+  std::string describe_point_at(Handle axes, double x, double y, double rx,
+                                double ry) const override;
+  void highlight_at(Handle axes, double x, double y, double rx, double ry) override;
   // A menu command of the main window (see desktop_menus.h).
   void menu_command(FigureWindow& window, const std::string& name) override;
   QStringList recent_files() const override;

@@ -30,8 +30,8 @@
 #include <sstream>
 
 #include "engine/controls.h"
-#include "engine/point_query.h"
 #include "engine/run_action.h"
+#include "engine/score_query.h"
 #include "engine/session.h"
 #include "formats/file_kind.h"
 #include "platform/backend.h"
@@ -43,6 +43,7 @@
 #include "shell/qt/desktop_menus.h"
 #include "shell/qt/figure_window.h"
 #include "shell/qt/qt_backend.h"
+#include "support/highlight_marks.h"
 #include "support/protocol_kinds.h"
 #include "support/test_support.h"
 
@@ -56,11 +57,11 @@ const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
 class Desktop : public ::testing::Test {
  protected:
   void SetUp() override {
-    backend.describe_point = [this](double x, double y, double rx, double ry) {
-      return describe_shown_point(session, x, y, rx, ry);
+    backend.describe_point = [this](Handle axes, double x, double y, double rx, double ry) {
+      return describe_in_axes(session, axes, x, y, rx, ry);
     };
-    backend.highlight_point = [this](double x, double y, double rx, double ry) {
-      highlight_shown_point(session, x, y, rx, ry);
+    backend.highlight_point = [this](Handle axes, double x, double y, double rx, double ry) {
+      select_in_axes(session, axes, x, y, rx, ry);
     };
     backend.load_action_for = [this](const std::string& path) {
       return load_action_for(path, session.state.sample);
@@ -785,6 +786,97 @@ TEST_F(Desktop, ShapeSpaceWindowOpensAfterALoadAndClosesWithClear) {
   click("ClearButton");
   EXPECT_FALSE(gr().valid(3));
   EXPECT_FALSE(entry->isEnabled());
+}
+
+// The shape-space window opened on the example's sample, and where a specimen's score lies in it.
+class ShapeSpacePointer : public Desktop {
+ protected:
+  void SetUp() override {
+    Desktop::SetUp();
+    if (HasFatalFailure()) return;
+    drop(kExamples + "shells.txt");
+    window->action(QStringLiteral("ShapeSpaceButton"))->trigger();
+    backend.drawnow();
+    shape_space = dynamic_cast<FigureWindow*>(backend.window(3));
+    ASSERT_NE(shape_space, nullptr);
+    ASSERT_TRUE(engine_state().shape_space_shown);
+    scores_axes = tagged("ShapeSpaceScores");
+  }
+  Row score_of(Index specimen) {
+    const ShownShapeSpace& s = *engine_state().shape_space_shown;
+    return row({s.space.components.scores(specimen - 1, s.across - 1),
+                s.space.components.scores(specimen - 1, s.up - 1)});
+  }
+  QPointF score_place(Index specimen) {
+    const Row score = score_of(specimen);
+    return shape_space->surface_point(score(0), score(1), scores_axes);
+  }
+  std::vector<Matrix> marks(Handle ax) { return test::highlight_marks(gr(), ax); }
+
+  FigureWindow* shape_space = nullptr;
+  Handle scores_axes = 0;
+};
+
+// The pointer on a score in the shape-space window names its specimen (in a tooltip, as the
+// window has no status line) and a click selects it there and in the main window; a click on a
+// specimen in the main window rings its score.
+TEST_F(ShapeSpacePointer, ScoresAreNamedUnderThePointerAndSelectedWithTheMainWindow) {
+  const Handle main_axes = tagged("MainAxes");
+  const Matrix& d = engine_state().sample;
+  auto expect_selected = [&](Index specimen) {
+    const std::vector<Matrix> main = marks(main_axes), ring = marks(scores_axes);
+    ASSERT_FALSE(main.empty());
+    EXPECT_EQ(main.back()(0), d(specimen - 1, 0));  // its points ringed in the main window
+    ASSERT_EQ(ring.size(), 1u);
+    EXPECT_EQ(ring[0](0), score_of(specimen)(0));  // and its score
+  };
+
+  const QPointF at = score_place(7);
+  QWidget* drawing = backend.widget(scores_axes);
+  ASSERT_NE(drawing, nullptr);
+  QMouseEvent move(QEvent::MouseMove, at, drawing->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(drawing, &move);
+  EXPECT_THAT(shape_space->hover_text().toStdString(),
+              HasSubstr("specimen 7 (line 7 of shells.txt): PC1 "));
+  shape_space->pointer_pressed(at);
+  shape_space->pointer_released(at);
+  backend.drawnow();
+  expect_selected(7);
+
+  const QPointF point = window->surface_point(d(11, 4), d(11, 5));  // point 3 of specimen 12
+  window->pointer_pressed(point);
+  window->pointer_released(point);
+  backend.drawnow();
+  expect_selected(12);
+  shape_space->pointer_moved(QPointF(1, 1), false);  // off the axes: nothing named
+  EXPECT_TRUE(shape_space->hover_text().isEmpty());
+}
+
+// While a run works the shape-space window's pointer neither names, selects, zooms nor fits.
+TEST_F(ShapeSpacePointer, WaitsWhileARunWorks) {
+  const QPointF at = score_place(7);
+  shape_space->pointer_moved(at, false);
+  ASSERT_FALSE(shape_space->hover_text().isEmpty());  // named between runs
+  check("IterBox", true);
+  control().set_pass_pause_seconds(0);
+  bool named = true, selected = true, moved = true;
+  WithinTheRun asker(session, backend, fig, [&] {
+    const Row limits = gr().axis(scores_axes);
+    shape_space->pointer_moved(at, false);
+    named = !shape_space->hover_text().isEmpty();
+    shape_space->pointer_pressed(at);
+    shape_space->pointer_released(at);
+    selected = !marks(scores_axes).empty();
+    shape_space->wheel_turned(at, 2);
+    shape_space->fit_drawing();
+    moved = gr().axis(scores_axes) != limits;
+  });
+  drop(kExamples + "shells_protocol.txt");
+  ASSERT_EQ(asker.passes_at_act, 0);
+  EXPECT_FALSE(named);
+  EXPECT_FALSE(selected);
+  EXPECT_FALSE(moved);
 }
 
 // After "Compare with plain consensus" opens its window, the point numbers of the same Replot
