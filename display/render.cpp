@@ -319,7 +319,8 @@ bool legend_shown(const Objects& g, Handle axes) {
   return state != "off";
 }
 
-// A white box in the top right corner of the view: per entry its marker, then its name.
+// A white box in the top right corner of the view: per entry its marker (or its line), then its
+// name.
 void draw_legend(cairo_t* cr, const Objects& g, Handle axes, const View& v) {
   const auto entries = legend_entries(g, axes);
   if (entries.empty()) return;
@@ -349,10 +350,19 @@ void draw_legend(cairo_t* cr, const Objects& g, Handle axes, const View& v) {
     const double cy = top + pad + row_h * (static_cast<double>(i) + 0.5);
     const std::string marker = text_or(g.get(h, "Marker"), "none");
     const double size = std::clamp(number_or(g.get(h, "MarkerSize"), 6), 4.0, 9.0) * kPxPerPt;
-    if (marker.size() == 1)
-      draw_marker(cr, marker[0], left + pad + 0.5 * mark_w, cy, size,
-                  color_value(g.get(h, "Color")).value_or(Rgb{}),
+    const Rgb colour = color_value(g.get(h, "Color")).value_or(Rgb{});
+    if (marker.size() == 1) {
+      draw_marker(cr, marker[0], left + pad + 0.5 * mark_w, cy, size, colour,
                   color_value(g.get(h, "MarkerFaceColor")));
+    } else if (const std::string style = text_or(g.get(h, "LineStyle"), "-"); style != "none") {
+      // A line without markers stands in the legend as a stretch of itself.
+      set_dash_for(cr, style);
+      cairo_move_to(cr, left + pad, cy);
+      cairo_line_to(cr, left + pad + mark_w, cy);
+      set_color(cr, colour);
+      cairo_stroke(cr);
+      cairo_set_dash(cr, nullptr, 0, 0);
+    }
     cairo_set_source_rgb(cr, 0, 0, 0);
     show_text_at(cr, entries[i].first, left + pad + mark_w + pad, cy, 0, 0.5);
   }

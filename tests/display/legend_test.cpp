@@ -57,8 +57,9 @@ TEST_F(Legend, ClearedAxesHaveNoLegend) {
   EXPECT_THAT(names(gr(), axes()), ElementsAre("Specimens"));
 }
 
-// Share of non-white pixels in the top right quarter of a 300×300 picture of the axes.
-double ink_top_right(const Objects& gr, Handle ax) {
+// Share of pixels in the top right quarter of a 300×300 picture of the axes that are not white
+// (or, with `coloured`, that are neither white nor grey nor black).
+double ink_top_right(const Objects& gr, Handle ax, bool coloured = false) {
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> s(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 300), cairo_surface_destroy);
   cairo_t* cr = cairo_create(s.get());
@@ -71,9 +72,11 @@ double ink_top_right(const Objects& gr, Handle ax) {
   const int stride = cairo_image_surface_get_stride(s.get());
   int ink = 0, all = 0;
   for (int y = 5; y < 100; ++y)
-    for (int x = 150; x < 295; ++x, ++all)
-      if ((*reinterpret_cast<const std::uint32_t*>(d + y * stride + 4 * x) & 0xFFFFFF) != 0xFFFFFF)
-        ++ink;
+    for (int x = 150; x < 295; ++x, ++all) {
+      const std::uint32_t px = *reinterpret_cast<const std::uint32_t*>(d + y * stride + 4 * x);
+      const std::uint32_t r = px >> 16 & 0xFF, g = px >> 8 & 0xFF, b = px & 0xFF;
+      if (coloured ? r != g || g != b : (px & 0xFFFFFF) != 0xFFFFFF) ++ink;
+    }
   return static_cast<double>(ink) / all;
 }
 
@@ -87,6 +90,14 @@ TEST_F(Legend, PaintedInTheCornerUntilTheCheckBoxTurnsItOff) {
   EXPECT_EQ(ink_top_right(gr(), axes()), 0.0);
   showlegend(gr(), 1);
   EXPECT_GT(ink_top_right(gr(), axes()), 0.01);
+}
+
+TEST_F(Legend, ALineWithoutMarkersStandsAsAStretchOfItsColour) {
+  gr().hold(axes(), true);
+  gr().line(axes(), row({0, 1}), row({0, 1}), "r-");  // far from the corner
+  label_last_line(gr(), "Largest slide");
+  gr().axis(axes(), row({0, 10, 0, 10}));
+  EXPECT_GT(ink_top_right(gr(), axes(), true), 0.0);
 }
 
 struct Rgb {
