@@ -28,6 +28,13 @@ namespace {
 
 constexpr int kSmallestWindowW = 480, kSmallestWindowH = 360;
 
+// A table lies on the surface beside the axes, not on the controls' panel: the panel spans
+// from the window's top-left corner to its farthest control, and grown to a table in a far
+// corner it would lie over the drawing and take the pointer's events from it.
+bool on_surface(const Objects& gr, Handle h) {
+  return lower_case(text_property(gr, h, "Style")) == "table";
+}
+
 }  // namespace
 
 FigureWindow::FigureWindow(Objects& objects, Handle fig, ActivateHandler on_activate,
@@ -55,6 +62,7 @@ FigureWindow::FigureWindow(Objects& objects, Handle fig, ActivateHandler on_acti
   const double h = gr_.pixel_position(fig_)(3);
   for (Handle c : gr_.listing(fig_)) {
     if (gr_.type(c) != "uicontrol" && gr_.type(c) != "uipanel") continue;
+    if (on_surface(gr_, c)) continue;
     const Row p = gr_.pixel_position(c);
     need_w = std::max(need_w, static_cast<int>(p(0) + p(2)));
     need_h = std::max(need_h, static_cast<int>(h - p(1)));
@@ -113,7 +121,7 @@ void FigureWindow::sync() {
     const std::string type = gr_.type(h);
     if (type != "uicontrol" && type != "uipanel") continue;
     QWidget*& w = widgets_[h];
-    if (!w) w = make_widget(h, panel_);
+    if (!w) w = make_widget(h, on_surface(gr_, h) ? surface_ : panel_);
     update_widget(h, w, height);
   }
   widgets_.at(fig_)->setGeometry(surface_->rect());

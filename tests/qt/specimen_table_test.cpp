@@ -183,5 +183,34 @@ TEST_F(SpecimenTableWindow, ARowChosenWhileAnActionRunsIsPutBack) {
   EXPECT_EQ(table->selectedItems().front()->row(), 1);
 }
 
+// A table in a window's corner, as the shape-space window has one below its scores, leaves the
+// drawing beside it to the pointer: the controls' panel does not grow over the axes to hold it.
+TEST_F(SpecimenTableWindow, TheDrawingBesideATableStaysUnderThePointer) {
+  const Handle fig = gr().figure(6);
+  gr().set(fig, "Units", Value("pixels"));
+  gr().set(fig, "Position", Value(row({50, 50, 900, 600})));
+  const Handle ax = gr().create("axes", fig);
+  gr().set(ax, "Units", Value("pixels"));
+  gr().set(ax, "Position", Value(row({20, 20, 420, 500})));
+  const Handle label = gr().create("uicontrol", fig);  // a control along the top, as there
+  gr().set(label, "Style", Value("text"));
+  gr().set(label, "Position", Value(row({20, 560, 300, 20})));
+  const Handle corner = add_specimen_table(session, fig, space, row({460, 20, 420, 300}));
+  gr().set_current_figure(main);
+  backend.drawnow();
+  auto* window = dynamic_cast<FigureWindow*>(backend.window(fig));
+  ASSERT_NE(window, nullptr);
+  const double height = gr().pixel_position(fig)(3);
+  for (const Row& p : {Row(row({230, 270})), Row(row({430, 500})), Row(row({700, 500}))}) {
+    const QPoint at(static_cast<int>(p(0)), static_cast<int>(height - p(1)));
+    EXPECT_EQ(window->surface()->childAt(at), window->widget(ax)) << p(0) << ", " << p(1);
+  }
+  QWidget* table_widget = backend.widget(corner);
+  ASSERT_NE(table_widget, nullptr);
+  EXPECT_TRUE(table_widget->isVisible());
+  const QPoint in_table = table_widget->mapTo(window->surface(), QPoint(5, 40));
+  EXPECT_TRUE(table_widget->isAncestorOf(window->surface()->childAt(in_table)));
+}
+
 }  // namespace
 }  // namespace tav
