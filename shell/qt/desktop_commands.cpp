@@ -32,6 +32,9 @@ const char* const kGuide =
     "In the drawing: the wheel zooms about the pointer, dragging pans, a double click fits the "
     "drawing; the pointer on a point names it, its kind and its specimen; a click on a point "
     "rings every point of its specimen and draws its outline.\n"
+    "Analysis > Shape space: the pointer on a score names its specimen, its scores, its "
+    "distance to the consensus and whether it is an outlier; a click on a score or on a point "
+    "of the main drawing selects that specimen in both windows.\n"
     "View > Show the log (Ctrl+L) shows what the console shows.";
 
 }  // namespace

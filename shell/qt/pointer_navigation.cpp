@@ -156,8 +156,10 @@ void FigureWindow::fit_drawing() {
   if (!pointer_idle()) return;
   for (Handle a : gr_.children(fig_)) {
     if (gr_.type(a) != "axes") continue;
+    // Each axes keeps its aspect: configurations and scores equal, bars and curves free.
+    const bool equal = text_property(gr_, a, "DataAspectRatioMode", "auto") == "manual";
     gr_.axis_auto(a);
-    gr_.axis_equal(a);
+    if (equal) gr_.axis_equal(a);
   }
   sync();
 }

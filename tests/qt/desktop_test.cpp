@@ -41,6 +41,7 @@
 #include "shell/callback_runner.h"
 #include "shell/main_window.h"
 #include "shell/qt/desktop_menus.h"
+#include "shell/qt/figure_properties.h"
 #include "shell/qt/figure_window.h"
 #include "shell/qt/qt_backend.h"
 #include "support/highlight_marks.h"
@@ -851,6 +852,31 @@ TEST_F(ShapeSpacePointer, ScoresAreNamedUnderThePointerAndSelectedWithTheMainWin
   expect_selected(12);
   shape_space->pointer_moved(QPointF(1, 1), false);  // off the axes: nothing named
   EXPECT_TRUE(shape_space->hover_text().isEmpty());
+}
+
+// The wheel zooms the scores about the pointer and a double click fits every panel again, each
+// keeping its aspect: the scores equal, the variance bars free.
+TEST_F(ShapeSpacePointer, ZoomAndFitKeepEachPanelsAspect) {
+  std::vector<Handle> panels;  // the scores, the two grids, the variance, the slides
+  for (Handle c : gr().children(3))
+    if (gr().type(c) == "axes") panels.push_back(c);
+  const Handle variance = panels.at(3);
+  ASSERT_EQ(text_property(gr(), variance, "DataAspectRatioMode", "auto"), "auto");
+  const Row fitted = gr().axis(scores_axes);
+  const QPointF at = score_place(7);
+  shape_space->wheel_turned(at, 2);
+  const Row zoomed = gr().axis(scores_axes);
+  EXPECT_NEAR((zoomed(1) - zoomed(0)) * 1.25 * 1.25, fitted(1) - fitted(0), 1e-12);
+  EXPECT_NEAR(score_place(7).x(), at.x(), 1e-6);  // about the pointer
+  shape_space->fit_drawing();
+  const Row refitted = gr().axis(scores_axes);
+  for (Index i = 1; i <= engine_state().loaded.specimens(); ++i) {
+    const Row score = score_of(i);
+    EXPECT_TRUE(score(0) > refitted(0) && score(0) < refitted(1) && score(1) > refitted(2) &&
+                score(1) < refitted(3));
+  }
+  EXPECT_EQ(text_property(gr(), scores_axes, "DataAspectRatioMode", "auto"), "manual");
+  EXPECT_EQ(text_property(gr(), variance, "DataAspectRatioMode", "auto"), "auto");
 }
 
 // While a run works the shape-space window's pointer neither names, selects, zooms nor fits.
