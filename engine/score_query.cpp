@@ -15,16 +15,22 @@ std::string component_text(const ShownShapeSpace& shown, Index component, Index 
          g_text(shown.space.components.scores(specimen - 1, component - 1), kScoreDigits);
 }
 
+// The shape space shown, when it has the two components it is shown on.
+const ShownShapeSpace* shown_with_components(const Session& session) {
+  const std::optional<ShownShapeSpace>& shown = session.state.shape_space_shown;
+  if (!shown) return nullptr;
+  const Index m = shown->space.components.scores.cols();
+  const bool have = shown->across >= 1 && shown->up >= 1 && shown->across <= m && shown->up <= m;
+  return have ? &*shown : nullptr;
+}
+
 }  // namespace
 
 std::optional<Index> nearest_score(const Session& session, double x, double y, double rx,
                                    double ry) {
-  const std::optional<ShownShapeSpace>& shown = session.state.shape_space_shown;
+  const ShownShapeSpace* shown = shown_with_components(session);
   if (!shown || !(rx > 0) || !(ry > 0)) return std::nullopt;
   const Matrix& scores = shown->space.components.scores;
-  if (shown->across < 1 || shown->up < 1 || shown->across > scores.cols() ||
-      shown->up > scores.cols())
-    return std::nullopt;
   std::optional<Index> best;
   double best_d = 1;  // inside the ellipse only
   for (Index i = 0; i < scores.rows(); ++i) {
@@ -39,8 +45,9 @@ std::optional<Index> nearest_score(const Session& session, double x, double y, d
 }
 
 std::string describe_score(const Session& session, Index specimen) {
-  const std::optional<ShownShapeSpace>& shown = session.state.shape_space_shown;
+  const ShownShapeSpace* shown = shown_with_components(session);
   if (!shown || specimen < 1 || specimen > shown->space.components.scores.rows() ||
+      specimen > shown->space.distances.size() ||
       specimen > static_cast<Index>(shown->space.outliers.size()))
     return "";
   const ShapeSpace& s = shown->space;

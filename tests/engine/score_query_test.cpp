@@ -54,6 +54,9 @@ TEST(ScoreQuery, FindsTheNearestScoreWithinTheEllipseOfThePointer) {
   session.state.shape_space_shown = three_scores(3, 1);
   EXPECT_EQ(nearest_score(session, 9, 0.05, 0.1, 0.1).value_or(0), 3);
   EXPECT_FALSE(nearest_score(session, 0, 0, 0.1, 0.1));
+  session.state.shape_space_shown = three_scores(4, 1);  // a component the scores lack
+  EXPECT_FALSE(nearest_score(session, 0, 0, 10, 10));
+  EXPECT_EQ(describe_score(session, 1), "");
   session.state.shape_space_shown.reset();  // the window closed
   EXPECT_FALSE(nearest_score(session, 1, 0, 0.1, 0.1));
 }
