@@ -166,6 +166,17 @@ TEST_F(SpecimenTableWindow, FollowsTheValueSetElsewhereWithoutRunningTheCallback
   EXPECT_EQ(specimen_at(0), 3);
 }
 
+// Names of rows files ("line 9", "line 10") sort by the number in them, as a reader counts.
+TEST_F(SpecimenTableWindow, NamesWithNumbersSortAsCounted) {
+  gr().set(control, "Data",
+           Value(List{List{"line 10"}, List{"line 9"}, List{"line 1"}, List{"line 009b"}}));
+  gr().set(control, "RowName", Value(row({10, 9, 1, 8})));
+  backend.drawnow();
+  click_header(0);
+  EXPECT_EQ(column(0), (std::vector<QString>{"line 1", "line 9", "line 009b", "line 10"}));
+  EXPECT_EQ(specimen_at(3), 10);
+}
+
 // A row chosen while an action runs is refused: the table goes back to the row of the running
 // choice, and Value with it.
 TEST_F(SpecimenTableWindow, ARowChosenWhileAnActionRunsIsPutBack) {
