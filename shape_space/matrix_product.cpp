@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/progress.h"
 #include "platform/vector_width.h"
 
 namespace tav {
@@ -61,6 +62,7 @@ inline __attribute__((always_inline)) Index blocks_product(const Matrix& a, cons
       std::memcpy(panel.data() + l * tall, a.data() + l * n + r0, sizeof(double) * tall);
     for (Index j0 = 0; j0 < columns; j0 += kColumns)
       block_product<V, L, Rows>(panel.data(), n, p, b.data(), j0, c.data(), r0);
+    progress_tick();  // a large sample's product takes a while: the window stays alive
   }
   return rows;
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/progress.h"
 #include "shape_space/shape_space.h"
 
 namespace tav {
@@ -79,6 +80,7 @@ SlideRecord slide_record(const Matrix& input, const Matrix& saved, const Row& co
   SlideRecord r = no_slides(n, consensus, curves, kinds);
   const std::vector<Index> fit = fitted_points(kinds);
   for (Index i = 0; i < n; ++i) {
+    progress_tick();
     const Row to = saved.row(i);
     const Row carried = carried_onto(input.row(i), to, fit);
     for (Index p = 0; p < k; ++p)

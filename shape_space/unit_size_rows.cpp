@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/progress.h"
 #include "shape_space/shape_space.h"
 
 namespace tav {
@@ -11,6 +12,7 @@ Matrix unit_size_rows(const Matrix& x, Index k) {
                 std::to_string(k) + " points");
   Matrix y(x.rows(), 2 * k);
   for (Index i = 0; i < x.rows(); ++i) {
+    progress_tick();
     double cx = 0, cy = 0;
     for (Index p = 0; p < k; ++p) cx += x(i, 2 * p), cy += x(i, 2 * p + 1);
     cx /= static_cast<double>(k), cy /= static_cast<double>(k);

@@ -7,6 +7,7 @@
 
 #include "consensus/consensus.h"
 #include "consensus/varied_samples.h"
+#include "platform/progress.h"
 #include "shape_space/shape_space.h"
 
 namespace tav {
@@ -42,6 +43,23 @@ void expect_equal_up_to_sign(const Matrix& a, const Matrix& b, double tolerance)
 const Matrix& sample() {
   static const Matrix x = test::varied_sample(test::design(), 30, 0.1, 0.02, 11);
   return x;
+}
+
+// A listener that only counts: the numbers must not depend on whether anybody listens.
+struct CountingListener : ProgressListener {
+  int ticks = 0;
+  void tick() override { ++ticks; }
+};
+
+TEST(ShapeSpaceProgress, TheWorkTicksForEverySpecimenAndListeningChangesNoNumber) {
+  const Consensus plain = plain_consensus(sample());
+  const ShapeSpace unheard = shape_space_of(plain.xpt, plain.y);
+  CountingListener listener;
+  const ProgressScope listening(listener);
+  const ShapeSpace heard = shape_space_of(plain.xpt, plain.y);
+  EXPECT_GE(listener.ticks, sample().rows());
+  EXPECT_EQ(heard.components.scores, unheard.components.scores);
+  EXPECT_EQ(heard.distances, unheard.distances);
 }
 
 TEST(ShapeSpaceInvariance, TurningEveryInputSpecimenChangesNoScoreButItsSign) {
