@@ -10,6 +10,7 @@
 #include "engine/point_query.h"
 #include "engine/run_action.h"
 #include "engine/session.h"
+#include "engine/specimen_table.h"
 #include "formats/line_fields.h"
 #include "platform/format.h"
 #include "platform/parse.h"
@@ -32,7 +33,7 @@ std::optional<std::string> not_drawable(const ShapeSpace& space) {
 }
 
 // The shape space of the current results, keeping the components and magnification chosen
-// before where the new one has them.
+// before where the new one has them (the selection belongs to the results before).
 ShownShapeSpace computed_shape_space(const Session& session) {
   ShownShapeSpace shown;
   shown.space = shape_space(session);
@@ -90,6 +91,16 @@ void add_controls(Objects& g, Handle figure, const ShownShapeSpace& shown, const
               ".eps, .ps, .pdf, .svg or .png"));
 }
 
+// A part laid out in pixels of the window `layout` sizes, from now on laid out as a share of the
+// window, so that a resize scales the parts together instead of growing each by the whole change.
+void keep_share_of_window(Objects& g, Handle h, const ShapeSpaceWindowLayout& layout) {
+  const Row box = g.get(h, "Position").matrix();
+  g.set(h, "Units", Value("normalized"));
+  g.set(h, "Position",
+        Value(row({box(0) / layout.width, box(1) / layout.height, box(2) / layout.width,
+                   box(3) / layout.height})));
+}
+
 // Draws what the state's shape space shows afresh into its figure, which opens when it is not
 // open; the figure current before stays current, so that the main window's actions draw where
 // they did.
@@ -102,6 +113,11 @@ void draw_into_window(Session& session) {
   const ShownShapeSpace& shown = *session.state.shape_space_shown;
   const ShapeSpaceWindowLayout layout = draw_shape_space_window(session, shown, figure);
   add_controls(g, figure, shown, layout.controls);
+  const Handle table = add_specimen_table(session, figure, shown.space, layout.table);
+  // The panels and the table share a window the user resizes: each keeps its share of it.
+  for (Handle h : g.children(figure))
+    if (g.type(h) == "axes" || h == table) keep_share_of_window(g, h, layout);
+  if (shown.selected > 0) select_specimen(session, shown.selected);
   if (before > 0 && before != figure && g.valid(before)) g.set_current_figure(before);
 }
 

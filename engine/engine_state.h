@@ -19,6 +19,7 @@ struct ShownShapeSpace {
   ShapeSpace space;
   Index across = 1, up = 2;
   double sds = 2;
+  Index selected = 0;  // the specimen selected in every view (1-based row), 0 for none
 };
 
 struct EngineState {

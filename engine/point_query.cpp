@@ -150,7 +150,8 @@ void highlight_shown_point(Session& session, double x, double y, double rx, doub
 void select_specimen(Session& session, Index specimen) {
   highlight_specimen(session, specimen);
   Objects& g = session.objects();
-  const auto& shown = session.state.shape_space_shown;
+  auto& shown = session.state.shape_space_shown;
+  if (shown) shown->selected = specimen;
   for (Handle ax : g.find_by_tag("ShapeSpaceScores")) {
     remove_highlight(g, ax);
     if (!shown || specimen < 1 || specimen > shown->space.components.scores.rows()) continue;

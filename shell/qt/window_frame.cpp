@@ -119,6 +119,11 @@ void FigureWindow::follow_resize(double dw, double dh) {
   for (Handle h : gr_.children(fig_))
     if (gr_.type(h) == "axes" && !is_normalized(gr_, h))
       axes.emplace_back(h, gr_.pixel_position(h));
+  // Controls laid out as shares of the window keep their shares.
+  std::vector<std::pair<Handle, Value>> shares;
+  for (Handle h : gr_.listing(fig_))
+    if (gr_.type(h) == "uicontrol" && is_normalized(gr_, h))
+      shares.emplace_back(h, gr_.get(h, "Position"));
 
   const Value units = gr_.get(fig_, "Units");
   gr_.set(fig_, "Units", Value("pixels"));
@@ -138,6 +143,7 @@ void FigureWindow::follow_resize(double dw, double dh) {
   };
   for (const auto& [h, p] : axes)
     set_pixels(h, row({p(0), p(1), std::max(10.0, p(2) + dw), std::max(10.0, p(3) + dh)}));
+  for (const auto& [h, share] : shares) gr_.set(h, "Position", share);
   for (Handle h : gr_.listing(fig_)) {
     const std::string type = gr_.type(h);
     if ((type != "uicontrol" && type != "uipanel") || is_normalized(gr_, h)) continue;

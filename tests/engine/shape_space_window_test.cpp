@@ -227,9 +227,41 @@ TEST_F(ShapeSpaceWindow, ASelectedSpecimenIsHighlightedInTheMainWindowAndRingedA
   const Matrix marks = gr().get(main.back(), "XData").matrix();
   EXPECT_EQ(marks(0), session.state.sample(6, 0));  // the specimen's first point
 
+  const Handle table = gr().find_by_tag("SpecimenTable").at(0);
+  EXPECT_EQ(gr().get(table, "Value"), Value(7.0));
+
+  // Other components drawn keep the selection: the ring moves to the specimen's new place.
+  type_in("ShapeSpaceAcross", "3");
+  const std::vector<Handle> moved = highlighted(panels().at(0));
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(gr().get(moved[0], "XData").matrix()(0), scores(6, 2));
+  EXPECT_EQ(gr().get(gr().find_by_tag("SpecimenTable").at(0), "Value"), Value(7.0));
+  EXPECT_FALSE(highlighted(axes).empty());
+
   select_specimen(session, 0);
   EXPECT_TRUE(highlighted(panels().at(0)).empty());
   EXPECT_TRUE(highlighted(axes).empty());
+  EXPECT_EQ(gr().get(gr().find_by_tag("SpecimenTable").at(0), "Value"), Value(0.0));
+}
+
+// The panels and the table lie apart, each laid out as a share of the window; the table lists
+// every specimen.
+TEST_F(ShapeSpaceWindow, ItsPartsLieApartAsSharesOfTheWindow) {
+  act("Load", kExamples + "shells.txt");
+  run_action(Value("ShapeSpace"));
+  std::vector<Handle> parts = panels();
+  parts.push_back(gr().find_by_tag("SpecimenTable").at(0));
+  EXPECT_EQ(gr().get(parts.back(), "RowName").matrix().size(), 40);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_EQ(gr().get(parts[i], "Units"), Value("normalized"));
+    const Row p = gr().pixel_position(parts[i]);
+    for (size_t j = i + 1; j < parts.size(); ++j) {
+      const Row q = gr().pixel_position(parts[j]);
+      EXPECT_TRUE(p(0) + p(2) <= q(0) || q(0) + q(2) <= p(0) || p(1) + p(3) <= q(1) ||
+                  q(1) + q(3) <= p(1))
+          << "parts " << i << " and " << j;
+    }
+  }
 }
 
 }  // namespace

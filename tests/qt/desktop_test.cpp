@@ -880,6 +880,32 @@ TEST_F(ShapeSpacePointer, ZoomAndFitKeepEachPanelsAspect) {
 }
 
 // While a run works the shape-space window's pointer neither names, selects, zooms nor fits.
+// The user resizes the shape-space window: its panels and its table scale together and stay
+// apart, none grown over another.
+TEST_F(ShapeSpacePointer, AResizedWindowKeepsItsPanelsAndTableApart) {
+  std::vector<Handle> parts;
+  for (Handle h : gr().children(3))
+    if (gr().type(h) == "axes") parts.push_back(h);
+  parts.push_back(tagged("SpecimenTable"));
+  const auto apart = [this](Handle a, Handle b) {
+    const Row p = gr().pixel_position(a), q = gr().pixel_position(b);
+    const double e = 1e-6;  // edges that meet are apart
+    return p(0) + p(2) <= q(0) + e || q(0) + q(2) <= p(0) + e || p(1) + p(3) <= q(1) + e ||
+           q(1) + q(3) <= p(1) + e;
+  };
+  const QSize first = shape_space->size();
+  for (const QSize size : {first + QSize(300, 200), first - QSize(200, 150)}) {
+    SCOPED_TRACE(size.width());
+    shape_space->resize(size);
+    backend.drawnow();
+    for (size_t i = 0; i < parts.size(); ++i)
+      for (size_t j = i + 1; j < parts.size(); ++j)
+        EXPECT_TRUE(apart(parts[i], parts[j])) << "parts " << i << " and " << j;
+  }
+  const Row table = gr().pixel_position(parts.back());
+  EXPECT_GT(table(2), 380);  // grown with the window: it was 380 pixels wide
+}
+
 TEST_F(ShapeSpacePointer, WaitsWhileARunWorks) {
   const QPointF at = score_place(7);
   shape_space->pointer_moved(at, false);
