@@ -1,6 +1,7 @@
 // The "ShapeSpace" action: the shape space of the current results in a window of its own, kept
 // in step with the results by the Load, the run and Clear; its fields choose the components and
 // the grids' magnification ("ShapeSpaceView") and its button exports it ("ExportShapeSpace").
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -59,8 +60,8 @@ Handle control(Objects& g, Handle figure, const char* style, const std::string& 
 }
 
 Handle field(Objects& g, Handle figure, const char* tag, const std::string& text, double left,
-             const Row& strip, const char* tip) {
-  const Handle h = control(g, figure, "edit", text, left, 50, strip);
+             double width, const Row& strip, const char* tip) {
+  const Handle h = control(g, figure, "edit", text, left, width, strip);
   g.set(h, "Tag", Value(tag));
   g.set(h, "Callback", callback("ShapeSpaceView"));
   g.set(h, "TooltipString", Value(tip));
@@ -71,19 +72,18 @@ std::string number_text(double v) { return sprintf_m("%g", {Value(v)}); }
 
 // The fields choosing what is drawn, and the export button, along the window's top.
 void add_controls(Objects& g, Handle figure, const ShownShapeSpace& shown, const Row& strip) {
-  control(g, figure, "text", "Scores of PC", 0, 85, strip);
-  field(g, figure, "ShapeSpaceAcross", number_text(double(shown.across)), 85, strip,
+  control(g, figure, "text", "PC across", 0, 70, strip);
+  field(g, figure, "ShapeSpaceAcross", number_text(double(shown.across)), 72, 40, strip,
         "The component whose scores run across, and whose grids are drawn");
-  control(g, figure, "text", "across, PC", 140, 75, strip);
-  field(g, figure, "ShapeSpaceUp", number_text(double(shown.up)), 215, strip,
+  control(g, figure, "text", "PC up", 122, 45, strip);
+  field(g, figure, "ShapeSpaceUp", number_text(double(shown.up)), 167, 40, strip,
         "The component whose scores run up");
-  control(g, figure, "text", "up; grids at ±", 275, 100, strip);
-  field(g, figure, "ShapeSpaceSds", number_text(shown.sds), 375, strip,
+  control(g, figure, "text", "Grids at ±", 217, 70, strip);
+  field(g, figure, "ShapeSpaceSds", number_text(shown.sds), 289, 45, strip,
         "How many standard deviations along the component the grids' shapes lie: the "
         "magnification of the deformation");
-  control(g, figure, "text", "standard deviations", 430, 150, strip);
-  const Handle exporter =
-      control(g, figure, "pushbutton", "Export picture…", strip(2) - 140, 140, strip);
+  control(g, figure, "text", "sd", 338, 25, strip);
+  const Handle exporter = control(g, figure, "pushbutton", "Export picture…", 375, 130, strip);
   g.set(exporter, "Tag", Value("ShapeSpaceExport"));
   g.set(exporter, "Callback", callback("ExportShapeSpace"));
   g.set(exporter, "TooltipString",
@@ -91,8 +91,9 @@ void add_controls(Objects& g, Handle figure, const ShownShapeSpace& shown, const
               ".eps, .ps, .pdf, .svg or .png"));
 }
 
-// A part laid out in pixels of the window `layout` sizes, from now on laid out as a share of the
-// window, so that a resize scales the parts together instead of growing each by the whole change.
+// A part laid out in pixels of a window of the size `layout` asks for, from now on laid out as
+// the same share of its window, so that a resize scales the parts together instead of growing
+// each by the whole change.
 void keep_share_of_window(Objects& g, Handle h, const ShapeSpaceWindowLayout& layout) {
   const Row box = g.get(h, "Position").matrix();
   g.set(h, "Units", Value("normalized"));
@@ -101,22 +102,41 @@ void keep_share_of_window(Objects& g, Handle h, const ShapeSpaceWindowLayout& la
                    box(3) / layout.height})));
 }
 
+// The window's size when it opens: as the layout asks, or as much of it as the screen holds
+// (the panels and the table then shrink with it).
+Row fitted_to_screen(Objects& g, const ShapeSpaceWindowLayout& layout) {
+  constexpr double kFrameW = 40, kFrameH = 100;  // the window's frame and the desktop's bars
+  const Row screen = g.get(0, "ScreenSize").matrix();
+  return row({std::min(layout.width, std::max(600.0, screen(2) - kFrameW)),
+              std::min(layout.height, std::max(500.0, screen(3) - kFrameH))});
+}
+
 // Draws what the state's shape space shows afresh into its figure, which opens when it is not
-// open; the figure current before stays current, so that the main window's actions draw where
-// they did.
+// open (sized to the screen) and keeps the size the user gave it when it is; the figure current
+// before stays current, so that the main window's actions draw where they did.
 void draw_into_window(Session& session) {
   Objects& g = session.objects();
   const Handle before = g.has_current_figure() ? g.gcf() : -1;
+  const bool opening = !shape_space_open(g);
   const Handle figure = g.figure(kShapeSpaceFigure);
   for (Handle child : g.children(figure)) g.remove(child);
   g.set(figure, "Name", Value("tavrel6: shape space"));
+  g.set(figure, "Units", Value("pixels"));
+  Row window = g.get(figure, "Position").matrix();  // the size the user gave an open window
   const ShownShapeSpace& shown = *session.state.shape_space_shown;
   const ShapeSpaceWindowLayout layout = draw_shape_space_window(session, shown, figure);
-  add_controls(g, figure, shown, layout.controls);
   const Handle table = add_specimen_table(session, figure, shown.space, layout.table);
-  // The panels and the table share a window the user resizes: each keeps its share of it.
+  // The panels and the table share a window the user resizes: each keeps its share of it. A
+  // control's share is taken in the window's final size (the model keeps controls in pixels).
   for (Handle h : g.children(figure))
-    if (g.type(h) == "axes" || h == table) keep_share_of_window(g, h, layout);
+    if (g.type(h) == "axes") keep_share_of_window(g, h, layout);
+  if (opening) window.tail(2) = fitted_to_screen(g, layout);
+  g.set(figure, "Position", Value(window));
+  keep_share_of_window(g, table, layout);
+  Row strip = layout.controls;  // along the top
+  strip(1) = window(3) - (layout.height - layout.controls(1));
+  strip(0) = 10;
+  add_controls(g, figure, shown, strip);
   if (shown.selected > 0) select_specimen(session, shown.selected);
   if (before > 0 && before != figure && g.valid(before)) g.set_current_figure(before);
 }

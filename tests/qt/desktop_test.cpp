@@ -894,16 +894,18 @@ TEST_F(ShapeSpacePointer, AResizedWindowKeepsItsPanelsAndTableApart) {
            q(1) + q(3) <= p(1) + e;
   };
   const QSize first = shape_space->size();
-  for (const QSize size : {first + QSize(300, 200), first - QSize(200, 150)}) {
+  const double first_table_width = gr().pixel_position(parts.back())(2);
+  for (const QSize size : {first + QSize(300, 200), first - QSize(100, 100)}) {
     SCOPED_TRACE(size.width());
     shape_space->resize(size);
     backend.drawnow();
+    // The table takes its share of the change too.
+    const double table_width = gr().pixel_position(parts.back())(2);
+    EXPECT_EQ(table_width > first_table_width, size.width() > first.width());
     for (size_t i = 0; i < parts.size(); ++i)
       for (size_t j = i + 1; j < parts.size(); ++j)
         EXPECT_TRUE(apart(parts[i], parts[j])) << "parts " << i << " and " << j;
   }
-  const Row table = gr().pixel_position(parts.back());
-  EXPECT_GT(table(2), 380);  // grown with the window: it was 380 pixels wide
 }
 
 TEST_F(ShapeSpacePointer, WaitsWhileARunWorks) {
