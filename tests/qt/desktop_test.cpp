@@ -908,6 +908,29 @@ TEST_F(ShapeSpacePointer, AResizedWindowKeepsItsPanelsAndTableApart) {
   }
 }
 
+// The window's own Export button writes its panels in each format, even while the main window is
+// the current figure.
+TEST_F(ShapeSpacePointer, ItsExportButtonWritesEachFormat) {
+  const struct {
+    const char* name;
+    std::string starts;
+  } formats[] = {{"space.png", "\x89PNG"},
+                 {"space.pdf", "%PDF"},
+                 {"space.svg", "<?xml"},
+                 {"space.eps", "%!PS"}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.name);
+    gr().set_current_figure(fig);
+    backend.answers.push_back(FileChoice{f.name, dir.string() + "/"});
+    qobject_cast<QAbstractButton*>(backend.widget(tagged("ShapeSpaceExport")))->click();
+    backend.drawnow();
+    std::ifstream in(dir / f.name, std::ios::binary);
+    std::string head(f.starts.size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, f.starts);
+  }
+}
+
 TEST_F(ShapeSpacePointer, WaitsWhileARunWorks) {
   const QPointF at = score_place(7);
   shape_space->pointer_moved(at, false);
