@@ -10,8 +10,8 @@
 #include "engine/engine.h"
 #include "engine/point_query.h"
 #include "engine/run_action.h"
+#include "engine/sample_table.h"
 #include "engine/session.h"
-#include "engine/specimen_table.h"
 #include "formats/line_fields.h"
 #include "platform/format.h"
 #include "platform/parse.h"
@@ -47,8 +47,6 @@ ShownShapeSpace computed_shape_space(const Session& session) {
   return shown;
 }
 
-Value callback(const char* action) { return Value(List{Value("zidudezu"), Value(action)}); }
-
 Handle control(Objects& g, Handle figure, const char* style, const std::string& text, double left,
                double width, const Row& strip) {
   const Handle h = g.create("uicontrol", figure);
@@ -63,7 +61,7 @@ Handle field(Objects& g, Handle figure, const char* tag, const std::string& text
              double width, const Row& strip, const char* tip) {
   const Handle h = control(g, figure, "edit", text, left, width, strip);
   g.set(h, "Tag", Value(tag));
-  g.set(h, "Callback", callback("ShapeSpaceView"));
+  g.set(h, "Callback", action_callback("ShapeSpaceView"));
   g.set(h, "TooltipString", Value(tip));
   return h;
 }
@@ -85,7 +83,7 @@ void add_controls(Objects& g, Handle figure, const ShownShapeSpace& shown, const
   control(g, figure, "text", "sd", 338, 25, strip);
   const Handle exporter = control(g, figure, "pushbutton", "Export picture…", 375, 130, strip);
   g.set(exporter, "Tag", Value("ShapeSpaceExport"));
-  g.set(exporter, "Callback", callback("ExportShapeSpace"));
+  g.set(exporter, "Callback", action_callback("ExportShapeSpace"));
   g.set(exporter, "TooltipString",
         Value("Write this window's panels as a picture: the name's ending picks the format, "
               ".eps, .ps, .pdf, .svg or .png"));
@@ -125,7 +123,7 @@ void draw_into_window(Session& session) {
   Row window = g.get(figure, "Position").matrix();  // the size the user gave an open window
   const ShownShapeSpace& shown = *session.state.shape_space_shown;
   const ShapeSpaceWindowLayout layout = draw_shape_space_window(session, shown, figure);
-  const Handle table = add_specimen_table(session, figure, shown.space, layout.table);
+  const Handle table = add_sample_table(session, figure, shown.space, layout.table);
   // The panels and the table share a window the user resizes: each keeps its share of it. A
   // control's share is taken in the window's final size (the model keeps controls in pixels).
   for (Handle h : g.children(figure))
@@ -135,7 +133,6 @@ void draw_into_window(Session& session) {
   keep_share_of_window(g, table, layout);
   Row strip = layout.controls;  // along the top
   strip(1) = window(3) - (layout.height - layout.controls(1));
-  strip(0) = 10;
   add_controls(g, figure, shown, strip);
   if (shown.selected > 0) select_specimen(session, shown.selected);
   if (before > 0 && before != figure && g.valid(before)) g.set_current_figure(before);

@@ -75,6 +75,10 @@ void tell_user(Session& session, const std::string& text) {
   session.ui().message(text);
 }
 
+Value action_callback(const std::string& action) {
+  return Value(List{Value("zidudezu"), Value(action)});
+}
+
 Handle make_headless_window(Objects& g) {
   const Handle fig = g.create("figure", 0);
   g.set(g.create("axes", fig), "Tag", Value("MainAxes"));

@@ -24,6 +24,8 @@ void set_status_note(Session& session, const std::string& text);
 void set_pointer(Session& session, const std::string& pointer);
 // Shows a message box and writes the same text on the console.
 void tell_user(Session& session, const std::string& text);
+// The "Callback" of a control that runs the window's action `action` (run_action's name).
+Value action_callback(const std::string& action);
 
 }  // namespace tav
 

@@ -132,7 +132,7 @@ void draw_scores_and_grids(Session& session, const ShapeSpace& s, Handle figure,
 // The window's panels: the scores and grids above, the variance and the slides below, the
 // specimen table beside them; controls along the top.
 constexpr double kWindowPanelPx = 380, kWindowGapPx = 50, kLowPanelPx = 330, kBottomPx = 35;
-constexpr double kControlRowPx = 26;
+constexpr double kControlRowPx = 26, kControlsLeftPx = 10;
 
 Row window_box(int column, double bottom, double height) {
   return row(
@@ -150,7 +150,7 @@ ShapeSpaceWindowLayout draw_shape_space_window(Session& session, const ShownShap
   layout.width = kWindowGapPx + 3 * (kWindowPanelPx + kWindowGapPx);
   layout.height = controls_bottom + kControlRowPx + 10;
   layout.controls =
-      row({kWindowGapPx, controls_bottom, layout.width - 2 * kWindowGapPx, kControlRowPx});
+      row({kControlsLeftPx, controls_bottom, layout.width - 2 * kControlsLeftPx, kControlRowPx});
   layout.table = window_box(2, kBottomPx, kLowPanelPx);
   g.set(figure, "Units", Value("pixels"));
   Row position = g.get(figure, "Position").matrix();

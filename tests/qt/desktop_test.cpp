@@ -123,6 +123,15 @@ class Desktop : public ::testing::Test {
     drop(kExamples + "shells_protocol.txt");
   }
   std::string log_text() { return window->log_pane()->toPlainText().toStdString(); }
+  // The main window closed and opened anew on a screen of width × height pixels.
+  void reopen_on_screen(double width, double height) {
+    gr().remove(fig);
+    backend.drawnow();
+    gr().set(0, "screensize", Value(row({1, 1, width, height})));
+    fig = open_main_window(rt());
+    backend.drawnow();
+    window = backend.desktop_window();
+  }
 
   ConsoleCapture console;              // also keeps the program's output out of the test report
   Session session;                     // the window's
@@ -296,12 +305,7 @@ TEST_F(Desktop, LogPaneShowsTheUsersLinesAndTheWorkingValuesBehindItsSwitch) {
 // On a 768-pixel screen the log takes its room inside the window: the window keeps its size,
 // the status line and its Stop stay on the screen.
 TEST_F(Desktop, ShowingTheLogKeepsTheWindowOnTheScreen) {
-  gr().remove(fig);
-  backend.drawnow();
-  gr().set(0, "screensize", Value(row({1, 1, 1024, 768})));
-  fig = open_main_window(rt());
-  backend.drawnow();
-  window = backend.desktop_window();
+  reopen_on_screen(1024, 768);
   ASSERT_NE(window, nullptr);
   const QSize before = window->size();
   ASSERT_LE(before.height(), 768);
@@ -651,12 +655,7 @@ TEST_F(Desktop, SettingsRecentFilesAndCheckBoxesOutliveTheWindow) {
 }
 
 TEST_F(Desktop, SmallScreenGetsAWindowThatFitsWithTheAxesInViewAndAScrollingControlPanel) {
-  gr().remove(fig);  // the window opens anew on a small screen, at its default 1200×840
-  backend.drawnow();
-  gr().set(0, "screensize", Value(row({1, 1, 800, 560})));
-  fig = open_main_window(rt());
-  backend.drawnow();
-  window = backend.desktop_window();
+  reopen_on_screen(800, 560);  // the window opens anew, at its default 1200×840
   ASSERT_NE(window, nullptr);
   EXPECT_LE(window->width(), 800);
   EXPECT_LE(window->height(), 560);

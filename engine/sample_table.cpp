@@ -1,11 +1,12 @@
 // The specimen table of the shape-space window, and the action its rows run.
-#include "engine/specimen_table.h"
+#include "engine/sample_table.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
 
+#include "engine/controls.h"
 #include "engine/point_query.h"
 #include "engine/run_action.h"
 #include "engine/session.h"
@@ -51,8 +52,8 @@ std::string specimen_label(const Sample& sample, Index specimen) {
   return id.empty() ? "specimen " + number : id;
 }
 
-Handle add_specimen_table(Session& session, Handle figure, const ShapeSpace& s,
-                          const Row& pixel_position) {
+Handle add_sample_table(Session& session, Handle figure, const ShapeSpace& s,
+                        const Row& pixel_position) {
   Objects& g = session.objects();
   List data;
   Row keys(s.distances.size());
@@ -71,7 +72,7 @@ Handle add_specimen_table(Session& session, Handle figure, const ShapeSpace& s,
   g.set(h, "Data", Value(data));
   g.set(h, "RowName", Value(keys));
   g.set(h, "Value", Value(0.0));
-  g.set(h, "Callback", Value(List{"zidudezu", "SelectSpecimen"}));
+  g.set(h, "Callback", action_callback("SelectSpecimen"));
   return h;
 }
 

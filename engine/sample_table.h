@@ -23,7 +23,7 @@ std::string specimen_label(const Sample& sample, Index specimen);
 // Procrustes distance to the consensus, largest first, so that the outliers lead (equal
 // distances in the sample's order); RowName: each row's specimen (1-based row of the sample).
 // Selecting a row runs the action "SelectSpecimen". Returns the control.
-Handle add_specimen_table(Session& session, Handle figure, const ShapeSpace& s,
-                          const Row& pixel_position);
+Handle add_sample_table(Session& session, Handle figure, const ShapeSpace& s,
+                        const Row& pixel_position);
 
 }  // namespace tav

@@ -1,6 +1,6 @@
 // The shape-space window's specimen table: a row per specimen, the farthest from the consensus
 // first, named as the file names it; choosing a row picks the specimen out in the main window.
-#include "engine/specimen_table.h"
+#include "engine/sample_table.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine_fixture.h"
 #include "platform/error.h"
+#include "support/highlight_marks.h"
 
 namespace tav::test {
 namespace {
@@ -15,23 +16,19 @@ using ::testing::HasSubstr;
 
 // Seven specimens of four points: two the same square (equal distances), one a kite far from
 // the rest (the outlier), one without an ID.
-const std::string kSample = std::string(TAV_TEST_DATA) + "/tps/specimen_table.tps";
+const std::string kSample = std::string(TAV_TEST_DATA) + "/tps/sample_table.tps";
 
-class SpecimenTable : public EngineTest {
+class SampleTable : public EngineTest {
  protected:
   Handle table_of_sample() {
     act("Load", kSample);
-    return add_specimen_table(session, figure, shape_space(session), row({10, 20, 300, 200}));
+    return add_sample_table(session, figure, shape_space(session), row({10, 20, 300, 200}));
   }
   // The highlight lines the main axes hold.
-  size_t highlighted() {
-    size_t n = 0;
-    for (Handle c : gr().children(axes)) n += gr().get(c, "Tag") == Value("SpecimenHighlight");
-    return n;
-  }
+  size_t highlighted() { return highlight_marks(gr(), axes).size(); }
 };
 
-TEST_F(SpecimenTable, RowsRunFromTheFarthestSpecimenAndNameIt) {
+TEST_F(SampleTable, RowsRunFromTheFarthestSpecimenAndNameIt) {
   const Handle t = table_of_sample();
   const ShapeSpace s = shape_space(session);
   EXPECT_EQ(gr().get(t, "Style"), Value("table"));
@@ -83,7 +80,7 @@ TEST(SpecimenLabel, TheFileIdElseTheLineOrNumber) {
   EXPECT_EQ(specimen_label(tps, 3), "c");
 }
 
-TEST_F(SpecimenTable, ChoosingARowHighlightsItsSpecimenAndZeroClears) {
+TEST_F(SampleTable, ChoosingARowHighlightsItsSpecimenAndZeroClears) {
   const Handle t = table_of_sample();
   const double farthest = gr().get(t, "RowName").matrix()(0);
   gr().set(t, "Value", Value(farthest));
@@ -96,7 +93,7 @@ TEST_F(SpecimenTable, ChoosingARowHighlightsItsSpecimenAndZeroClears) {
   EXPECT_EQ(highlighted(), 0u);
 }
 
-TEST_F(SpecimenTable, AValueNamingNoSpecimenIsRefusedAndChangesNothing) {
+TEST_F(SampleTable, AValueNamingNoSpecimenIsRefusedAndChangesNothing) {
   const Handle t = table_of_sample();
   gr().set(t, "Value", Value(2.0));
   run_action(Value("SelectSpecimen"));

@@ -1,6 +1,6 @@
 // The specimen table in a real window (offscreen): its rows as the engine gives them, sorted by a
 // header's click, and a chosen row picking its specimen out in the main window.
-#include "engine/specimen_table.h"
+#include "engine/sample_table.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -17,16 +17,17 @@
 #include "shell/qt/figure_window.h"
 #include "shell/qt/qt_backend.h"
 #include "shell/qt/table_widget.h"
+#include "support/highlight_marks.h"
 
 namespace tav {
 namespace {
 
 // Seven specimens of four points: a kite far from the rest (the outlier), the others near a
 // square, drawn at sizes 1, 3 and 10, one without an ID.
-const std::string kSample = std::string(TAV_TEST_DATA) + "/tps/specimen_table.tps";
+const std::string kSample = std::string(TAV_TEST_DATA) + "/tps/sample_table.tps";
 constexpr int kTableFigure = 5;
 
-class SpecimenTableWindow : public ::testing::Test {
+class SampleTableWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     backend.load_action_for = [this](const std::string& path) {
@@ -40,8 +41,7 @@ class SpecimenTableWindow : public ::testing::Test {
     backend.desktop_window()->drop_files({QUrl::fromLocalFile(QString::fromStdString(kSample))});
     backend.drawnow();
     space = shape_space(session);
-    control =
-        add_specimen_table(session, gr().figure(kTableFigure), space, row({10, 10, 480, 300}));
+    control = add_sample_table(session, gr().figure(kTableFigure), space, row({10, 10, 480, 300}));
     gr().set_current_figure(main);
     backend.drawnow();
     table = dynamic_cast<ControlTable*>(backend.widget(control));
@@ -68,10 +68,7 @@ class SpecimenTableWindow : public ::testing::Test {
   }
   // The highlight lines in the main window's axes.
   size_t highlighted() {
-    size_t n = 0;
-    for (Handle c : gr().children(gr().find_by_tag("MainAxes").at(0)))
-      n += gr().get(c, "Tag") == Value("SpecimenHighlight");
-    return n;
+    return test::highlight_marks(gr(), gr().find_by_tag("MainAxes").at(0)).size();
   }
 
   ConsoleCapture console;  // keeps the program's output out of the test report
@@ -82,7 +79,7 @@ class SpecimenTableWindow : public ::testing::Test {
   ControlTable* table = nullptr;
 };
 
-TEST_F(SpecimenTableWindow, ShowsTheEnginesRowsThenSortsByTheClickedColumn) {
+TEST_F(SampleTableWindow, ShowsTheEnginesRowsThenSortsByTheClickedColumn) {
   ASSERT_EQ(table->rowCount(), 7);
   ASSERT_EQ(table->columnCount(), 4);
   EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Centroid size");
@@ -119,7 +116,7 @@ TEST_F(SpecimenTableWindow, ShowsTheEnginesRowsThenSortsByTheClickedColumn) {
   EXPECT_EQ(cell(5, 0), "wide3");
 }
 
-TEST_F(SpecimenTableWindow, AChosenRowSetsValueAndHighlightsItsSpecimenInTheMainWindow) {
+TEST_F(SampleTableWindow, AChosenRowSetsValueAndHighlightsItsSpecimenInTheMainWindow) {
   EXPECT_TRUE(table->selectedItems().isEmpty());
   click_row(2);
   EXPECT_EQ(gr().get(control, "Value"), Value(static_cast<double>(specimen_at(2))));
@@ -138,7 +135,7 @@ TEST_F(SpecimenTableWindow, AChosenRowSetsValueAndHighlightsItsSpecimenInTheMain
   EXPECT_EQ(gr().get(control, "Value"), Value(static_cast<double>(next)));
 }
 
-TEST_F(SpecimenTableWindow, FollowsTheValueSetElsewhereWithoutRunningTheCallback) {
+TEST_F(SampleTableWindow, FollowsTheValueSetElsewhereWithoutRunningTheCallback) {
   std::vector<Handle> calls;
   session.runtime.run_callback = [&](Handle source, const Value&) { calls.push_back(source); };
   const Index kite = 6;
@@ -167,7 +164,7 @@ TEST_F(SpecimenTableWindow, FollowsTheValueSetElsewhereWithoutRunningTheCallback
 }
 
 // Names of rows files ("line 9", "line 10") sort by the number in them, as a reader counts.
-TEST_F(SpecimenTableWindow, NamesWithNumbersSortAsCounted) {
+TEST_F(SampleTableWindow, NamesWithNumbersSortAsCounted) {
   gr().set(control, "Data",
            Value(List{List{"line 10"}, List{"line 9"}, List{"line 1"}, List{"line 009b"}}));
   gr().set(control, "RowName", Value(row({10, 9, 1, 8})));
@@ -179,7 +176,7 @@ TEST_F(SpecimenTableWindow, NamesWithNumbersSortAsCounted) {
 
 // A row chosen while an action runs is refused: the table goes back to the row of the running
 // choice, and Value with it.
-TEST_F(SpecimenTableWindow, ARowChosenWhileAnActionRunsIsPutBack) {
+TEST_F(SampleTableWindow, ARowChosenWhileAnActionRunsIsPutBack) {
   std::vector<Value> seen;
   session.runtime.run_callback = [&](Handle, const Value&) {
     seen.push_back(gr().get(control, "Value"));
@@ -196,7 +193,7 @@ TEST_F(SpecimenTableWindow, ARowChosenWhileAnActionRunsIsPutBack) {
 
 // A table in a window's corner, as the shape-space window has one below its scores, leaves the
 // drawing beside it to the pointer: the controls' panel does not grow over the axes to hold it.
-TEST_F(SpecimenTableWindow, TheDrawingBesideATableStaysUnderThePointer) {
+TEST_F(SampleTableWindow, TheDrawingBesideATableStaysUnderThePointer) {
   const Handle fig = gr().figure(6);
   gr().set(fig, "Units", Value("pixels"));
   gr().set(fig, "Position", Value(row({50, 50, 900, 600})));
@@ -206,7 +203,7 @@ TEST_F(SpecimenTableWindow, TheDrawingBesideATableStaysUnderThePointer) {
   const Handle label = gr().create("uicontrol", fig);  // a control along the top, as there
   gr().set(label, "Style", Value("text"));
   gr().set(label, "Position", Value(row({20, 560, 300, 20})));
-  const Handle corner = add_specimen_table(session, fig, space, row({460, 20, 420, 300}));
+  const Handle corner = add_sample_table(session, fig, space, row({460, 20, 420, 300}));
   gr().set_current_figure(main);
   backend.drawnow();
   auto* window = dynamic_cast<FigureWindow*>(backend.window(fig));
