@@ -1,10 +1,13 @@
 #include "display/render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "display/legend.h"
+#include "display/legend_corner.h"
 #include "display/marker_stamps.h"
 #include "platform/format.h"
 
@@ -319,8 +322,27 @@ bool legend_shown(const Objects& g, Handle axes) {
   return state != "off";
 }
 
-// A white box in the top right corner of the view: per entry its marker (or its line), then its
-// name.
+// The top left corner of a legend of w × h pixels: in the top right corner of the view, or,
+// where the legend would hide points or lines there, in the first corner (top left, bottom
+// right, bottom left) that hides fewer of them.
+std::pair<double, double> legend_place(const Objects& g, Handle axes, const View& v, double w,
+                                       double h) {
+  constexpr double kInset = 6;
+  const double left[2] = {v.left + v.width - w - kInset, v.left + kInset};
+  const double top[2] = {v.top + kInset, v.top + v.height - h - kInset};
+  std::array<PageBox, 4> boxes;  // top right, top left, bottom right, bottom left
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const double l = left[i % 2], t = top[i / 2];
+    boxes[i] = {l, t, l + w, t + h};
+  }
+  const double sx = v.width / (v.x1 - v.x0), sy = -v.height / (v.y1 - v.y0);
+  const PageMap map{sx, v.left - v.x0 * sx, sy, v.top + v.height - v.y0 * sy};
+  const PageBox& chosen = boxes[emptiest_box(g, axes, map, boxes)];
+  return {chosen.left, chosen.top};
+}
+
+// A white box in the corner of the view that hides least of the drawing: per entry its marker
+// (or its line), then its name.
 void draw_legend(cairo_t* cr, const Objects& g, Handle axes, const View& v) {
   const auto entries = legend_entries(g, axes);
   if (entries.empty()) return;
@@ -337,7 +359,7 @@ void draw_legend(cairo_t* cr, const Objects& g, Handle axes, const View& v) {
   const double pad = 5, mark_w = 16, row_h = std::max(f.ascent + f.descent, 10.0) + 3;
   const double w = pad + mark_w + pad + text_w + pad,
                h = pad + row_h * static_cast<double>(entries.size()) + pad;
-  const double left = v.left + v.width - w - 6, top = v.top + 6;
+  const auto [left, top] = legend_place(g, axes, v, w, h);
   cairo_rectangle(cr, left, top, w, h);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill_preserve(cr);

@@ -3,6 +3,7 @@
 // and for red-green colour blindness.
 #include "display/legend.h"
 
+#include <array>
 #include <cairo.h>
 #include <cmath>
 #include <gmock/gmock.h>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "display/display.h"
+#include "display/legend_corner.h"
 #include "display/render.h"
 #include "display_fixture.h"
 
@@ -57,9 +59,9 @@ TEST_F(Legend, ClearedAxesHaveNoLegend) {
   EXPECT_THAT(names(gr(), axes()), ElementsAre("Specimens"));
 }
 
-// Share of pixels in the top right quarter of a 300×300 picture of the axes that are not white
-// (or, with `coloured`, that are neither white nor grey nor black).
-double ink_top_right(const Objects& gr, Handle ax, bool coloured = false) {
+// Share of pixels in the top right (or, with `left`, top left) quarter of a 300×300 picture of
+// the axes that are not white (or, with `coloured`, that are neither white nor grey nor black).
+double ink_at_top(const Objects& gr, Handle ax, bool left, bool coloured = false) {
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> s(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 300), cairo_surface_destroy);
   cairo_t* cr = cairo_create(s.get());
@@ -72,7 +74,7 @@ double ink_top_right(const Objects& gr, Handle ax, bool coloured = false) {
   const int stride = cairo_image_surface_get_stride(s.get());
   int ink = 0, all = 0;
   for (int y = 5; y < 100; ++y)
-    for (int x = 150; x < 295; ++x, ++all) {
+    for (int x = left ? 5 : 150; x < (left ? 150 : 295); ++x, ++all) {
       const std::uint32_t px = *reinterpret_cast<const std::uint32_t*>(d + y * stride + 4 * x);
       const std::uint32_t r = px >> 16 & 0xFF, g = px >> 8 & 0xFF, b = px & 0xFF;
       if (coloured ? r != g || g != b : (px & 0xFFFFFF) != 0xFFFFFF) ++ink;
@@ -85,11 +87,11 @@ TEST_F(Legend, PaintedInTheCornerUntilTheCheckBoxTurnsItOff) {
   gr().line(axes(), row({0}), row({0}), "bd");  // far from the corner
   label_last_line(gr(), "Semi-landmarks");
   gr().axis(axes(), row({0, 10, 0, 10}));
-  EXPECT_GT(ink_top_right(gr(), axes()), 0.01);
+  EXPECT_GT(ink_at_top(gr(), axes(), false), 0.01);
   showlegend(gr(), 0);
-  EXPECT_EQ(ink_top_right(gr(), axes()), 0.0);
+  EXPECT_EQ(ink_at_top(gr(), axes(), false), 0.0);
   showlegend(gr(), 1);
-  EXPECT_GT(ink_top_right(gr(), axes()), 0.01);
+  EXPECT_GT(ink_at_top(gr(), axes(), false), 0.01);
 }
 
 TEST_F(Legend, ALineWithoutMarkersStandsAsAStretchOfItsColour) {
@@ -97,7 +99,47 @@ TEST_F(Legend, ALineWithoutMarkersStandsAsAStretchOfItsColour) {
   gr().line(axes(), row({0, 1}), row({0, 1}), "r-");  // far from the corner
   label_last_line(gr(), "Largest slide");
   gr().axis(axes(), row({0, 10, 0, 10}));
-  EXPECT_GT(ink_top_right(gr(), axes(), true), 0.0);
+  EXPECT_GT(ink_at_top(gr(), axes(), false, true), 0.0);
+}
+
+// A legend hides nothing where a corner is free: points in the top right corner send it to the
+// top left, and the picture there then holds the legend's box.
+TEST_F(Legend, LeavesACornerThatHoldsPointsForAFreeOne) {
+  gr().hold(axes(), true);
+  gr().line(axes(), row({9.5}), row({9.5}), "bd");
+  label_last_line(gr(), "Semi-landmarks");
+  gr().axis(axes(), row({0, 10, 0, 10}));
+  EXPECT_LT(ink_at_top(gr(), axes(), false), 0.01);  // the point alone
+  EXPECT_GT(ink_at_top(gr(), axes(), true), 0.01);
+}
+
+// Which of the four corners (top right, top left, bottom right, bottom left) is the emptiest,
+// for drawings on axes of 0 to 10 mapped onto 100 × 100 pixels, boxes of 30 × 20 pixels.
+TEST(LegendCorner, TheFirstCornerHidingTheLeastOfPointsAndLines) {
+  struct Case {
+    std::vector<double> x, y;
+    const char* spec;
+    size_t corner;
+  };
+  const std::vector<Case> cases = {
+      {{1}, {1}, "bd", 0},                          // nothing in the top right
+      {{9}, {9}, "bd", 1},                          // a point there
+      {{0, 10}, {9, 9}, "k-", 2},                   // a line across the top, no point on it
+      {{0, 10}, {1, 9}, "k-", 1},                   // a line from the bottom left to the top right
+      {{9, 1, 9}, {9, 9, 1}, "bo", 3},              // points in three corners
+      {{1, 9, 1, 9, 9}, {1, 1, 9, 9, 9}, "bo", 1},  // in every corner: the fewest, first
+      {{9, NAN, 1}, {9, NAN, 1}, "b-", 0},          // a gap in the line: nothing joins its ends
+  };
+  const PageMap map{10, 0, -10, 100};
+  const std::array<PageBox, 4> boxes = {PageBox{68, 2, 98, 22}, PageBox{2, 2, 32, 22},
+                                        PageBox{68, 78, 98, 98}, PageBox{2, 78, 32, 98}};
+  for (const Case& c : cases) {
+    Objects gr;
+    const Handle ax = gr.gca();
+    gr.line(ax, Eigen::Map<const Row>(c.x.data(), Index(c.x.size())),
+            Eigen::Map<const Row>(c.y.data(), Index(c.y.size())), c.spec);
+    EXPECT_EQ(emptiest_box(gr, ax, map, boxes), c.corner) << c.spec << " " << c.x.size();
+  }
 }
 
 struct Rgb {
