@@ -14,6 +14,10 @@ namespace tav {
 // drawn are of that kind. Does nothing when the axes hold no line.
 void label_last_line(Objects& g, const std::string& name);
 
+// Takes the names off every line of `axes`, so that they have no legend (a panel whose
+// points are named in another window's legend).
+void unlabel_lines(Objects& g, Handle axes);
+
 // The legend of `axes`: per name, in the order first labelled, a line drawn with it (whose
 // marker, colours and size the legend shows). Lines removed since (a cleared axes) drop out.
 std::vector<std::pair<std::string, Handle>> legend_entries(const Objects& g, Handle axes);

@@ -64,6 +64,7 @@ void draw_grid(Objects& g, Handle ax, const Row& consensus, const Row& target,
     draw_protocol(g, shape, curves, true);
   else
     draw_configurations(g, shape, "bo");
+  unlabel_lines(g, ax);  // marked as in the main window; a legend would hide part of the grid
   g.axis_auto(ax);
   g.axis_equal(ax);
   const Row lim = g.axis(ax);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/legend.h"
 #include "display/render.h"
 #include "engine/engine.h"
 #include "engine/point_query.h"
@@ -78,7 +79,9 @@ class ShapeSpaceWindow : public EngineTest {
       EXPECT_EQ(lines[0](static_cast<Index>(p)), s.slides.points[p].mean);
       EXPECT_EQ(lines[1](static_cast<Index>(p)), s.slides.points[p].largest);
     }
-    if (flagged) EXPECT_EQ(static_cast<size_t>(lines[2].size()), flagged);
+    if (flagged) {
+      EXPECT_EQ(static_cast<size_t>(lines[2].size()), flagged);
+    }
   }
   void expect_scores_of_the_current_results() {
     const std::vector<double> drawn = drawn_scores_x(), expected = expected_scores_x();
@@ -116,6 +119,12 @@ TEST_F(ShapeSpaceWindow, FollowsTheLoadTheRunAndClearAndLeavesTheMainWindowCurre
   expect_scores_of_the_current_results();
   expect_variance_and_slides_drawn();
   EXPECT_NE(drawn_scores_x(), after_load);  // the slid sample's, not the loaded one's
+  // The scores and the slides have legends; no legend hides the grids, whose kinds of point
+  // the main window's legend names.
+  EXPECT_FALSE(legend_entries(gr(), panels().at(0)).empty());
+  EXPECT_TRUE(legend_entries(gr(), panels().at(1)).empty());
+  EXPECT_TRUE(legend_entries(gr(), panels().at(2)).empty());
+  EXPECT_FALSE(legend_entries(gr(), panels().at(4)).empty());
 
   act("Load", kExamples + "shells.txt");
   expect_scores_of_the_current_results();
