@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,16 @@ constexpr int kSmallestWindowW = 480, kSmallestWindowH = 360;
 // corner it would lie over the drawing and take the pointer's events from it.
 bool on_surface(const Objects& gr, Handle h) {
   return lower_case(text_property(gr, h, "Style")) == "table";
+}
+
+// A box's text when a line of it is wider than the box shows, so that a hover reads it whole
+// (after what the box is for); empty when every line fits.
+QString text_if_cut(const QLabel& label) {
+  const QFontMetrics metrics(label.font());
+  const int room = label.contentsRect().width();
+  for (const QString& line : label.text().split(QLatin1Char('\n')))
+    if (metrics.horizontalAdvance(line) > room) return label.text();
+  return {};
 }
 
 }  // namespace
@@ -214,6 +225,8 @@ void FigureWindow::update_widget(Handle h, QWidget* w, double host_height) {
                                           "border-radius: 3px; padding: 3px 5px; }")
                                .arg(bg->name()));
     }
+    if (const QString whole = text_if_cut(*label); !whole.isEmpty())
+      label->setToolTip(label->toolTip().isEmpty() ? whole : label->toolTip() + "\n\n" + whole);
   } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
     box->setTitle(string_of(gr_, h));
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {

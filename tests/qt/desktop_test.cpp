@@ -269,6 +269,21 @@ TEST_F(Desktop, DroppedFilesAreReadByTheLoadTheirContentAsksFor) {
   EXPECT_TRUE(take_messages().empty());
 }
 
+// A box too narrow for a line of its text shows the whole text when the pointer rests on it,
+// after what the box is for; a box whose text fits says only what it is for.
+TEST_F(Desktop, ABoxShowsItsWholeTextOnHoverWhereALineIsCut) {
+  auto tip = [this](const char* tag) {
+    return backend.widget(tagged(tag))->toolTip().toStdString();
+  };
+  using ::testing::Not;
+  drop(kExamples + "shells.txt");
+  EXPECT_THAT(tip("FileBox"), Not(HasSubstr("32 Landmarks")));  // it fits
+  drop(kExamples + "shells_protocol.txt");
+  EXPECT_THAT(tip("FileBox"), HasSubstr("32 Points: 4 Landmarks, 26 Semi-Landmarks, 2 Helpers"));
+  EXPECT_THAT(tip("FileBox"), HasSubstr("The sample (or reference) file read last"));
+  EXPECT_THAT(tip("ProtoBox"), Not(HasSubstr("Protocol File")));
+}
+
 TEST_F(Desktop, RefusedFileIsShownInAMessageAndTheLogAndChangesNothing) {
   load_example();
   const std::string loaded = status("FileBox");
