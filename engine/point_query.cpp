@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/sample.h"
 #include "engine/session.h"
 
 namespace tav {
@@ -24,11 +25,6 @@ ShownRows shown_matrix(const EngineState& s) {
     case EngineState::Shown::nothing: break;
   }
   return {nullptr, 0, 0};
-}
-
-template <class M>
-Index points_of(const M& m) {
-  return m.cols() >= 3 ? (m.cols() - 1) / 2 : 0;
 }
 
 int kind_of(const EngineState& s, int point) {

@@ -9,8 +9,12 @@
 
 namespace tav {
 
-// The point count of configuration rows (x1 y1 ... xk yk and a trailing value each): k.
-inline Index points_of(const Matrix& rows) { return rows.cols() >= 1 ? (rows.cols() - 1) / 2 : 0; }
+// The point count of configuration rows (x1 y1 ... xk yk and a trailing value each): k. Takes
+// any matrix expression, a view of rows held elsewhere among them.
+template <class Rows>
+Index points_of(const Eigen::EigenBase<Rows>& rows) {
+  return rows.cols() >= 1 ? (rows.cols() - 1) / 2 : 0;
+}
 
 // A sample as read from one file.
 struct Sample {

@@ -50,7 +50,9 @@ TEST_F(SampleTable, RowsRunFromTheFarthestSpecimenAndNameIt) {
     EXPECT_EQ(cells[1].scalar(), s.centroid_sizes(i));
     EXPECT_EQ(cells[2].scalar(), s.distances(i));
     EXPECT_EQ(cells[3].text(), s.outliers[static_cast<size_t>(i)] ? "yes" : "");
-    if (r > 0) EXPECT_GE(data[r - 1].list()[2].scalar(), cells[2].scalar()) << "row " << r;
+    if (r > 0) {
+      EXPECT_GE(data[r - 1].list()[2].scalar(), cells[2].scalar()) << "row " << r;
+    }
   }
   // The kite leads as the one outlier; the two squares, equally far, keep the file's order.
   EXPECT_EQ(order.front(), 6);
