@@ -17,13 +17,26 @@ struct EigenPairs {
   Matrix vectors;  // p columns or fewer, in the order of values
 };
 
+// c' c, summed over slices of c's rows at the processor's vector width (Eigen's own product
+// runs at the portable build's narrower width): a slice and its transpose stay in the cache while
+// they meet.
+Matrix cross_products(const Matrix& c) {
+  constexpr Index kSlice = 512;
+  const Index p = c.cols();
+  Matrix sum = Matrix::Zero(p, p);
+  for (Index r = 0; r < c.rows(); r += kSlice) {
+    const Matrix slice = c.middleRows(r, std::min(kSlice, c.rows() - r));
+    sum += matrix_product(slice.transpose(), slice);
+  }
+  return sum;
+}
+
 EigenPairs covariance_eigen(const Matrix& c) {
   const Index n = c.rows(), p = c.cols();
   const double divisor = static_cast<double>(n - 1);
   EigenPairs e;
   if (n > p) {
-    Matrix cov = Matrix::Zero(p, p);
-    cov.selfadjointView<Eigen::Lower>().rankUpdate(c.transpose(), 1.0 / divisor);
+    const Matrix cov = cross_products(c) / divisor;
     const Eigen::SelfAdjointEigenSolver<Matrix> solver(cov);  // reads the lower triangle
     e.values = solver.eigenvalues().reverse();
     e.vectors = solver.eigenvectors().rowwise().reverse();
@@ -52,7 +65,8 @@ double sign_of_largest(const Eigen::VectorXd& v) {
 
 }  // namespace
 
-PrincipalComponents principal_components(const Matrix& v, Index max_components) {
+// v is taken by value and centred in place: a large sample's shape variables are not copied.
+PrincipalComponents principal_components(Matrix v, Index max_components) {
   PrincipalComponents pc;
   const Index n = v.rows(), p = v.cols();
   pc.mean = n > 0 ? Row(v.colwise().mean()) : Row::Zero(p);
@@ -61,7 +75,8 @@ PrincipalComponents principal_components(const Matrix& v, Index max_components) 
     pc.scores = Matrix::Zero(n, 0);
     return pc;
   }
-  const Matrix centred = v.rowwise() - pc.mean;
+  v.rowwise() -= pc.mean;
+  const Matrix& centred = v;
   pc.total_variance = centred.squaredNorm() / static_cast<double>(n - 1);
   const EigenPairs e = covariance_eigen(centred);
   const Index most = std::min({n - 1, max_components, e.values.size()});

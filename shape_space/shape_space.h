@@ -38,7 +38,7 @@ struct PrincipalComponents {
 // at most min(n - 1, max_components). The eigenvectors come from Eigen's
 // SelfAdjointEigenSolver on the p×p covariance when n > p, on the n×n Gram matrix of the
 // centred observations otherwise (the cheaper of the two; the same components).
-PrincipalComponents principal_components(const Matrix& v, Index max_components);
+PrincipalComponents principal_components(Matrix v, Index max_components);
 
 // Each row's Procrustes distance to mu: the norm of the difference of the two unit-size
 // configurations (as unit_size_rows makes them; x superimposed on mu). x: n×2k, mu: 1×2k.
@@ -51,11 +51,12 @@ struct OutlierFence {
 };
 OutlierFence upper_fence(const Eigen::VectorXd& values);
 
-// `from` carried onto `to` by the similarity (shift, turn, uniform scale; never a mirror)
-// that fits the listed points (0-based) best by least squares; every point of `from` is
-// moved. from, to: 1×m rows, m >= 2k. Returns 1×2k. When the listed points of `from`
-// coincide (no turn or scale fits), only the shift is fitted.
-Row carried_onto(const Row& from, const Row& to, const std::vector<Index>& points);
+// Each configuration of `from` carried onto the same row of `to` by the similarity (shift,
+// turn, uniform scale; never a mirror) that fits the listed points (0-based) best by least
+// squares; every point of `from` is moved. from, to: n×m rows of k points, m >= 2k (a trailing
+// value is left out). Returns n×2k. Where the listed points of a configuration coincide (no
+// turn or scale fits), only the shift is fitted.
+Matrix carried_onto(const Matrix& from, const Matrix& to, const std::vector<Index>& points);
 
 // How far each point slid, over a sample.
 struct PointSlide {

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/progress.h"
 #include "shape_space/shape_space.h"
 
 namespace tav {
@@ -78,14 +77,14 @@ SlideRecord slide_record(const Matrix& input, const Matrix& saved, const Row& co
                 std::to_string(input.cols()) + ") does not match the sample after the run (" +
                 std::to_string(n) + "×" + std::to_string(saved.cols()) + ")");
   SlideRecord r = no_slides(n, consensus, curves, kinds);
-  const std::vector<Index> fit = fitted_points(kinds);
-  for (Index i = 0; i < n; ++i) {
-    progress_tick();
-    const Row to = saved.row(i);
-    const Row carried = carried_onto(input.row(i), to, fit);
-    for (Index p = 0; p < k; ++p)
-      if (kinds[static_cast<size_t>(p)] != 0)
-        r.slides(i, p) = std::hypot(to(2 * p) - carried(2 * p), to(2 * p + 1) - carried(2 * p + 1));
+  const Matrix carried = carried_onto(input, saved, fitted_points(kinds));
+  for (Index p = 0; p < k; ++p) {
+    if (kinds[static_cast<size_t>(p)] == 0) continue;
+    // Unit-size coordinates: the plain square root cannot overflow, and is far cheaper than
+    // hypot over a large sample's every point.
+    const auto dx = saved.col(2 * p).array() - carried.col(2 * p).array();
+    const auto dy = saved.col(2 * p + 1).array() - carried.col(2 * p + 1).array();
+    r.slides.col(p) = (dx * dx + dy * dy).sqrt().matrix();
   }
   for (Index p = 0; p < k; ++p) {
     PointSlide& point = r.points[static_cast<size_t>(p)];
