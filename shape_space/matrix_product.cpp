@@ -28,17 +28,17 @@ constexpr Index kColumns = 4;
 // one group per column of a) times b's columns, for `Rows` vectors of L lanes.
 template <class V, int L, int Rows>
 inline __attribute__((always_inline)) void block_product(const double* panel, Index n, Index p,
-                                                         const double* b, Index j0, double* c,
-                                                         Index r0) {
+                                                         const double* b, Index ldb, Index j0,
+                                                         double* c, Index r0) {
   V sum[kColumns][Rows] = {};
-  const double* b0 = b + j0 * p;
+  const double* b0 = b + j0 * ldb;
   for (Index l = 0; l < p; ++l) {
     V col[Rows];
 #pragma GCC unroll 8
     for (int v = 0; v < Rows; ++v) std::memcpy(&col[v], panel + (l * Rows + v) * L, sizeof(V));
 #pragma GCC unroll 8
     for (Index j = 0; j < kColumns; ++j) {
-      const double f = b0[j * p + l];
+      const double f = b0[j * ldb + l];
 #pragma GCC unroll 8
       for (int v = 0; v < Rows; ++v) sum[j][v] += col[v] * f;
     }
@@ -51,7 +51,7 @@ inline __attribute__((always_inline)) void block_product(const double* panel, In
 // The blocks of whole row and column steps; returns how many rows they cover. Each block of
 // rows is first copied into one contiguous panel, which stays in the cache for every column.
 template <class V, int L, int Rows>
-inline __attribute__((always_inline)) Index blocks_product(const Matrix& a, const Matrix& b,
+inline __attribute__((always_inline)) Index blocks_product(const MatrixView& a, const MatrixView& b,
                                                            Matrix& c) {
   const Index n = a.rows(), p = a.cols(), m = b.cols();
   const Index tall = Rows * L;
@@ -59,27 +59,29 @@ inline __attribute__((always_inline)) Index blocks_product(const Matrix& a, cons
   std::vector<double> panel(static_cast<size_t>(p * tall));
   for (Index r0 = 0; r0 < rows; r0 += tall) {
     for (Index l = 0; l < p; ++l)
-      std::memcpy(panel.data() + l * tall, a.data() + l * n + r0, sizeof(double) * tall);
+      std::memcpy(panel.data() + l * tall, a.data() + l * a.outerStride() + r0,
+                  sizeof(double) * tall);
     for (Index j0 = 0; j0 < columns; j0 += kColumns)
-      block_product<V, L, Rows>(panel.data(), n, p, b.data(), j0, c.data(), r0);
+      block_product<V, L, Rows>(panel.data(), n, p, b.data(), b.outerStride(), j0, c.data(), r0);
     progress_tick();  // a large sample's product takes a while: the window stays alive
   }
   return rows;
 }
 
 #ifdef TAV_WIDE_PRODUCT
-__attribute__((target("avx512f,avx2,fma"))) Index blocks_widest(const Matrix& a, const Matrix& b,
-                                                                Matrix& c) {
+__attribute__((target("avx512f,avx2,fma"))) Index blocks_widest(const MatrixView& a,
+                                                                const MatrixView& b, Matrix& c) {
   return blocks_product<Lanes8, 8, 4>(a, b, c);
 }
-__attribute__((target("avx2,fma"))) Index blocks_wide(const Matrix& a, const Matrix& b, Matrix& c) {
+__attribute__((target("avx2,fma"))) Index blocks_wide(const MatrixView& a, const MatrixView& b,
+                                                      Matrix& c) {
   return blocks_product<Lanes4, 4, 2>(a, b, c);
 }
 #endif
 
 }  // namespace
 
-Matrix matrix_product(const Matrix& a, const Matrix& b) {
+Matrix matrix_product(const MatrixView& a, const MatrixView& b) {
   if (a.cols() != b.rows())
     throw Error("matrix product: " + std::to_string(a.cols()) + " columns times " +
                 std::to_string(b.rows()) + " rows");

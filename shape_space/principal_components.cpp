@@ -17,16 +17,23 @@ struct EigenPairs {
   Matrix vectors;  // p columns or fewer, in the order of values
 };
 
-// c' c, summed over slices of c's rows at the processor's vector width (Eigen's own product
-// runs at the portable build's narrower width): a slice and its transpose stay in the cache while
-// they meet.
-Matrix cross_products(const Matrix& c) {
-  constexpr Index kSlice = 512;
+// The lower triangle of c' c (some entries above it filled too, and not to be read), summed over
+// slices of c's rows at the processor's vector width (Eigen's own product runs at the portable
+// build's narrower one): a slice and its transpose stay in the cache while each block of
+// columns meets the rows on and below the diagonal, in whole steps of the kernel's height.
+Matrix lower_cross_products(const Matrix& c) {
+  constexpr Index kSlice = 512, kBlock = 64, kStep = 32;
   const Index p = c.cols();
   Matrix sum = Matrix::Zero(p, p);
   for (Index r = 0; r < c.rows(); r += kSlice) {
     const Matrix slice = c.middleRows(r, std::min(kSlice, c.rows() - r));
-    sum += matrix_product(slice.transpose(), slice);
+    const Matrix across = slice.transpose();
+    for (Index j = 0; j < p; j += kBlock) {
+      const Index w = std::min(kBlock, p - j);
+      const Index top = std::max<Index>(0, p - (p - j + kStep - 1) / kStep * kStep);
+      sum.block(top, j, p - top, w) +=
+          matrix_product(across.middleRows(top, p - top), slice.middleCols(j, w));
+    }
   }
   return sum;
 }
@@ -36,7 +43,7 @@ EigenPairs covariance_eigen(const Matrix& c) {
   const double divisor = static_cast<double>(n - 1);
   EigenPairs e;
   if (n > p) {
-    const Matrix cov = cross_products(c) / divisor;
+    const Matrix cov = lower_cross_products(c) / divisor;
     const Eigen::SelfAdjointEigenSolver<Matrix> solver(cov);  // reads the lower triangle
     e.values = solver.eigenvalues().reverse();
     e.vectors = solver.eigenvectors().rowwise().reverse();

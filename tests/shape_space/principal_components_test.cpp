@@ -3,6 +3,7 @@
 // (covariance when there are more specimens than variables, Gram matrix otherwise).
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <vector>
@@ -119,6 +120,23 @@ TEST_P(ComponentsAgainstJacobi, EigenvaluesLoadingsAndScoresAgreeTo1e10) {
   }
   // What is left out is rounding: the components kept hold the whole variance.
   EXPECT_NEAR(pc.cumulative(pc.components() - 1), 100, 1e-6);
+}
+
+// A sample larger than the cross products' slices of specimens and blocks of variables, whose
+// edges fall inside the blocks: the covariance summed piecewise has the eigenvalues of the one
+// formed whole, and the scores are the centred sample times the loadings.
+TEST(PrincipalComponents, ASampleOfManySlicesAndBlocksHasTheWholeCovariancesComponents) {
+  const Index n = 1100, p = 150;
+  std::srand(3);
+  const Matrix v = Matrix::Random(n, p) * Eigen::VectorXd::LinSpaced(p, 1, 3).asDiagonal();
+  const PrincipalComponents pc = principal_components(v, p);
+  const Matrix centred = v.rowwise() - v.colwise().mean();
+  const Matrix cov = centred.transpose() * centred / static_cast<double>(n - 1);
+  const Eigen::VectorXd expected =
+      Eigen::SelfAdjointEigenSolver<Matrix>(cov).eigenvalues().reverse();
+  ASSERT_EQ(pc.components(), p);
+  for (Index j = 0; j < p; ++j) EXPECT_NEAR(pc.eigenvalues(j), expected(j), 1e-10 * expected(0));
+  EXPECT_LT((pc.scores - centred * pc.loadings).cwiseAbs().maxCoeff(), 1e-10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ComponentsAgainstJacobi,
