@@ -26,7 +26,7 @@ Matrix lower_cross_products(const Matrix& c) {
   const Index p = c.cols();
   Matrix sum = Matrix::Zero(p, p);
   for (Index r = 0; r < c.rows(); r += kSlice) {
-    const Matrix slice = c.middleRows(r, std::min(kSlice, c.rows() - r));
+    const auto slice = c.middleRows(r, std::min(kSlice, c.rows() - r));  // read in place
     const Matrix across = slice.transpose();
     for (Index j = 0; j < p; j += kBlock) {
       const Index w = std::min(kBlock, p - j);
