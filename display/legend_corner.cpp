@@ -35,6 +35,16 @@ bool segment_meets(const PageBox& b, double x0, double y0, double x1, double y1)
 
 std::string text_of(const Value& v) { return v.is_text() ? v.text() : std::string(); }
 
+// The box grown on every side by how far a line's markers reach from their points (half a
+// marker and a pixel of edge; sizes in points, 96 pixels to 72 points): a marker whose centre
+// lies just outside the box still shows under it.
+PageBox reached_by_markers(const Objects& g, Handle line, const PageBox& b) {
+  const Value size = g.get(line, Prop::markersize);
+  const double points = size.is_matrix() && size.matrix().size() == 1 ? size.scalar() : 6;
+  const double reach = 0.6 * points * 96.0 / 72.0 + 1;
+  return {b.left - reach, b.top - reach, b.right + reach, b.bottom + reach};
+}
+
 }  // namespace
 
 Index drawing_in_box(const Objects& g, Handle axes, const PageMap& map, const PageBox& box,
@@ -46,6 +56,7 @@ Index drawing_in_box(const Objects& g, Handle axes, const PageMap& map, const Pa
     const size_t n = std::min(xs.size(), ys.size());
     const bool marked = text_of(g.get(h, Prop::marker)).size() == 1;
     const bool joined = text_of(g.get(h, Prop::linestyle)) != "none";
+    const PageBox marker_box = marked ? reached_by_markers(g, h, box) : box;
     bool after_point = false;  // the point before is finite: a segment joins it to this one
     double px = 0, py = 0;
     for (size_t i = 0; i < n && found < enough; ++i) {
@@ -54,7 +65,7 @@ Index drawing_in_box(const Objects& g, Handle axes, const PageMap& map, const Pa
         after_point = false;
         continue;
       }
-      if (marked && inside(box, x, y))
+      if (marked && inside(marker_box, x, y))
         ++found;
       else if (joined && after_point && segment_meets(box, px, py, x, y))
         ++found;

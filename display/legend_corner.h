@@ -16,9 +16,9 @@ struct PageMap {
   double sx = 1, ox = 0, sy = 1, oy = 0;
 };
 
-// How much of the axes' drawing lies in `box`: the marked points inside it and the line
-// segments that pass through it. Counting stops at `enough`, as a caller comparing boxes needs
-// no more.
+// How much of the axes' drawing lies in `box`: the marked points whose markers reach into it
+// and the line segments that pass through it. Counting stops at `enough`, as a caller
+// comparing boxes needs no more.
 Index drawing_in_box(const Objects& g, Handle axes, const PageMap& map, const PageBox& box,
                      Index enough);
 

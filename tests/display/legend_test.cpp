@@ -129,6 +129,7 @@ TEST(LegendCorner, TheFirstCornerHidingTheLeastOfPointsAndLines) {
       {{9, 1, 9}, {9, 9, 1}, "bo", 3},              // points in three corners
       {{1, 9, 1, 9, 9}, {1, 1, 9, 9, 9}, "bo", 1},  // in every corner: the fewest, first
       {{9, NAN, 1}, {9, NAN, 1}, "b-", 0},          // a gap in the line: nothing joins its ends
+      {{6.6}, {8.8}, "bo", 1},  // a marker just left of the top right box reaches into it
   };
   const PageMap map{10, 0, -10, 100};
   const std::array<PageBox, 4> boxes = {PageBox{68, 2, 98, 22}, PageBox{2, 2, 32, 22},
