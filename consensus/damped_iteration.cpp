@@ -10,7 +10,7 @@ namespace tav {
 namespace {
 
 constexpr double kTolerance = 1e-05;
-constexpr int kMaxPasses = 100;
+constexpr int kDampedPassLimit = 100;
 // Passes in a row whose change is larger than the smallest so far before the run ends.
 constexpr int kPassesWithoutShrinking = 3;
 
@@ -77,7 +77,7 @@ Consensus iterate_damped(Consensus cur, const SampleSlider& slide, const Consens
     // would understate the consensus's real one and end the run early.
     const double devref = squared_change(cur.y, held);
     observer.pass_measured(devref, pass);
-    const bool converged = devref <= kTolerance, last = pass >= kMaxPasses;
+    const bool converged = devref <= kTolerance, last = pass >= kDampedPassLimit;
     const bool settled = !converged && smallest.stopped_shrinking(devref, pass, sup);
     const Row next = converged || last || settled ? sup.y : damped(cur.y, held, devref);
     cur = {next, std::move(sup.xpt)};

@@ -14,7 +14,7 @@ namespace {
 // The consensus has settled when its squared change in one pass is at most this (2^-26 / 20).
 constexpr double kSettled = 7.450580596923829e-10;
 // The consensus settles in a few dozen passes; this many means something degenerate.
-constexpr int kMaxPasses = 10000;
+constexpr int kPlainPassLimit = 10000;
 
 // Sum of a column in row order, as the column mean of the runtime adds it.
 double ordered_sum(const Eigen::VectorXd& v) {
@@ -32,7 +32,9 @@ void check_sample(const Matrix& x) {
 
 }  // namespace
 
-Consensus plain_consensus(const Matrix& x) { return detail::plain_consensus_passes(x, kMaxPasses); }
+Consensus plain_consensus(const Matrix& x) {
+  return detail::plain_consensus_passes(x, kPlainPassLimit);
+}
 
 namespace detail {
 

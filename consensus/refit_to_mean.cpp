@@ -12,7 +12,7 @@ namespace {
 constexpr double kFixedPoint = 1e-26;
 // From the consensus of a run the fixed point is a few passes away; past this many passes
 // rounding alone moves the consensus.
-constexpr int kMaxPasses = 100;
+constexpr int kRefitPassLimit = 100;
 
 // The configuration row (x1 y1 ... xk yk, and possibly a trailing value) as a stacked column,
 // centred and of unit centroid size, so that a first pass measures its change honestly.
@@ -39,7 +39,7 @@ Consensus refit_to_mean(const Consensus& run) {
   std::vector<detail::Turn> turns(static_cast<size_t>(x.rows()));
   double ref_trailing = 0;
   double change = detail::mean_pass(w, trailing_mean, turns, ref, ref_trailing);
-  for (int pass = 1; change > kFixedPoint && pass < kMaxPasses; ++pass) {
+  for (int pass = 1; change > kFixedPoint && pass < kRefitPassLimit; ++pass) {
     const double next = detail::mean_pass(w, trailing_mean, turns, ref, ref_trailing);
     // A change that no longer shrinks is rounding: the consensus is as settled as it gets.
     if (next >= change) break;

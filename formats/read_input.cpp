@@ -6,6 +6,7 @@
 
 #include "formats/input.h"
 #include "platform/error.h"
+#include "platform/parse.h"
 #include "platform/progress.h"
 
 namespace tav {
@@ -28,12 +29,6 @@ char first_binary_byte(const std::string& text, size_t pos) {
     if ((c < 32 && c != '\t') || c == 127) return text[i];
   }
   return '\0';
-}
-
-std::string hex_byte(char c) {
-  static const char* digits = "0123456789ABCDEF";
-  const unsigned char b = static_cast<unsigned char>(c);
-  return std::string("0x") + digits[b >> 4] + digits[b & 15];
 }
 
 // Bytes read between two ticks of the reading (see platform/progress.h).

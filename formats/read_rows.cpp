@@ -14,12 +14,6 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // Lines read between two ticks of the reading (see platform/progress.h).
 constexpr long kLinesPerTick = 256;
 
-std::string hex_byte(char c) {
-  static const char* digits = "0123456789ABCDEF";
-  const unsigned char b = static_cast<unsigned char>(c);
-  return std::string("0x") + digits[b >> 4] + digits[b & 15];
-}
-
 // Walks the text once: tokens are parsed in place, values appended to one array.
 class RowReader {
  public:

@@ -50,12 +50,13 @@ size_t not_text(std::string_view token) {
   return std::string_view::npos;
 }
 
+}  // namespace
+
 std::string hex_byte(char c) {
   static const char* digits = "0123456789ABCDEF";
   const unsigned char b = static_cast<unsigned char>(c);
   return std::string("0x") + digits[b >> 4] + digits[b & 15];
 }
-}  // namespace
 
 ParsedNumber parse_number_token(std::string_view token) {
   std::string_view t = token;

@@ -23,6 +23,9 @@ constexpr bool is_white_space(char c) {
   return is_blank(c) || is_line_end(c) || c == '\f' || c == '\v';
 }
 
+// A byte as a message shows it: "0x1B".
+std::string hex_byte(char c);
+
 // The token of `text` at or after `pos` (at most text.size()): the separators there skipped,
 // the run of characters up to the next separator, as `is_separator` tells them. `pos` moves past
 // the token; the token is empty when only separators are left.

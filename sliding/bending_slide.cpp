@@ -154,7 +154,7 @@ TAV_ALWAYS_INLINE void consecutive_system(const SlideDirections& d, const Matrix
 }
 
 // The two products of a step at every vector width (see platform/vector_width.h).
-struct Kernels {
+struct SlideKernels {
   void (*stacked_product)(const Matrix&, const Eigen::VectorXd&, Eigen::VectorXd&);
   void (*consecutive_system)(const SlideDirections&, const Matrix&, SmallCholesky&);
 };
@@ -178,7 +178,7 @@ TAV_AVX512_KERNEL void consecutive_system_avx512(const SlideDirections& d, const
 
 // AVX2 processors take the plain path here: blocks of eight and sixteen doubles do not fit its
 // registers and went through memory (measured 2.3 times slower a step than the plain path).
-Kernels kernels() {
+SlideKernels slide_kernels() {
 #ifdef TAV_AVX2_KERNEL
   if (kernel_width() == VectorWidth::avx512)
     return {stacked_product_avx512, consecutive_system_avx512};
@@ -189,7 +189,7 @@ Kernels kernels() {
 // r = L·b (x and y halves against the same block, L read once) and the lower triangle of
 // U'·L·U for a block-diagonal energy.
 void form_block_system(const SlideDirections& d, const Matrix& l, SlideWorkspace& ws) {
-  const Kernels k = kernels();
+  const SlideKernels k = slide_kernels();
   k.stacked_product(l, ws.b, ws.r);
   if (consecutive_points(d)) {
     k.consecutive_system(d, l, ws.m);

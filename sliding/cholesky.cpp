@@ -174,7 +174,7 @@ TAV_ALWAYS_INLINE void substitute(const double* a, Index ld, const double* inv_d
 }
 
 // The factorisation and the solve at every vector width (see platform/vector_width.h).
-struct Kernels {
+struct CholeskyKernels {
   bool (*factor)(double*, Index, double*);
   void (*substitute)(const double*, Index, const double*, double*);
 };
@@ -196,7 +196,7 @@ TAV_AVX512_KERNEL void substitute_avx512(const double* a, Index ld, const double
 
 // AVX2 processors take the plain path here: blocks of eight and sixteen doubles do not fit its
 // registers and went through memory (measured 2.3 times slower a step than the plain path).
-Kernels kernels() {
+CholeskyKernels cholesky_kernels() {
 #ifdef TAV_AVX2_KERNEL
   if (kernel_width() == VectorWidth::avx512) return {factor_avx512, substitute_avx512};
 #endif
@@ -229,14 +229,14 @@ bool SmallCholesky::factor() {
   // A successful factorisation leaves it as it was (its rows meet finite values only), so it
   // is set again only after a resize or a failure.
   if (!padding_ready_) reset_padding();
-  padding_ready_ = kernels().factor(a_.data(), ld_, inv_diag_.data());
+  padding_ready_ = cholesky_kernels().factor(a_.data(), ld_, inv_diag_.data());
   return padding_ready_;
 }
 
 void SmallCholesky::solve(Eigen::VectorXd& x) {
   x_.head(n_) = x;
   x_.tail(ld_ - n_).setZero();
-  kernels().substitute(a_.data(), ld_, inv_diag_.data(), x_.data());
+  cholesky_kernels().substitute(a_.data(), ld_, inv_diag_.data(), x_.data());
   x = x_.head(n_);
 }
 

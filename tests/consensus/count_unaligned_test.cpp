@@ -26,13 +26,13 @@ Matrix turned_copies(const Row& shape, const std::vector<double>& degrees) {
   return x;
 }
 
-struct Case {
+struct UnalignedCase {
   const char* name;
   double limit;
   int expect;
 };
 
-class CountUnaligned : public ::testing::TestWithParam<Case> {};
+class CountUnaligned : public ::testing::TestWithParam<UnalignedCase> {};
 
 TEST_P(CountUnaligned, CountsTurnsBeyondTheLimit) {
   const Row shape = test::sample(test::design(), 1, 0.0, 1).row(0).head(40);
@@ -43,9 +43,9 @@ TEST_P(CountUnaligned, CountsTurnsBeyondTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, CountUnaligned,
-                         ::testing::Values(Case{"all_but_the_aligned", 1, 4},
-                                           Case{"ten_degrees", 10, 3},
-                                           Case{"half_turn_never", 180, 0}),
+                         ::testing::Values(UnalignedCase{"all_but_the_aligned", 1, 4},
+                                           UnalignedCase{"ten_degrees", 10, 3},
+                                           UnalignedCase{"half_turn_never", 180, 0}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(CountUnalignedErrors, RefusesAShortOrDegenerateReference) {

@@ -11,7 +11,7 @@ namespace tav {
 namespace {
 
 // Codes -2..2 over 8 points; curve 0 holds the landmarks.
-CurveProtocol protocol() {
+CurveProtocol walk_protocol() {
   CurveProtocol p;
   p.numfull = -2;
   p.numopen = 2;
@@ -21,7 +21,7 @@ CurveProtocol protocol() {
 }
 
 TEST(SlidingCurves, WalkIncreasingCodesSkippingTheLandmarks) {
-  const auto curves = sliding_curves(protocol(), 8, 3, 3);
+  const auto curves = sliding_curves(walk_protocol(), 8, 3, 3);
   ASSERT_EQ(curves.size(), 4u);
   const int codes[] = {-2, -1, 1, 2};
   for (std::size_t c = 0; c < 4; ++c) {
@@ -41,7 +41,7 @@ struct BadCase {
 class SlidingCurvesRefuse : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(SlidingCurvesRefuse, NamesTheCurveAndTheFault) {
-  CurveProtocol p = protocol();
+  CurveProtocol p = walk_protocol();
   p.members[static_cast<std::size_t>(GetParam().code - p.numfull)] = GetParam().members;
   EXPECT_THAT([&] { sliding_curves(p, 8, 3, 3); },
               ::testing::ThrowsMessage<Error>(::testing::HasSubstr(GetParam().text)));
@@ -84,7 +84,7 @@ TEST(WalkCurves, LaterCurvesSeeEarlierResultsAndTrailingValuesStay) {
 }
 
 TEST(WalkCurves, NotANumberNamesTheFirstSpecimenAndCurveWhateverTheThreads) {
-  const auto curves = sliding_curves(protocol(), 8, 3, 3);
+  const auto curves = sliding_curves(walk_protocol(), 8, 3, 3);
   for (const int threads : {1, 2}) {
     set_thread_count(threads);
     Matrix x = Matrix::Random(40, 17);

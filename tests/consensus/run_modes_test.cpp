@@ -55,7 +55,7 @@ std::vector<int> all_points(Index k) {
 // The fixture: landmarks 1-4 on the outline and point 7, a landmark listed inside the closed
 // curve -1 round the eye; open curves 1 and 2 along the outline end on landmarks typed 0 in
 // their own rows. A noisy sample, every specimen turned, scaled and shifted differently.
-CurveProtocol protocol() {
+CurveProtocol listed_landmarks_protocol() {
   CurveProtocol p = test::design().protocol;
   p.members[1] = {1, 2, 3, 4, 7};
   p.types[1] = {0, 0, 0, 0, 0};
@@ -120,7 +120,7 @@ class RunMode : public ::testing::TestWithParam<Mode> {};
 
 TEST_P(RunMode, TurningTheInputGivesTheSameConsensusAndSample) {
   const Matrix x = sample();
-  const CurveProtocol p = protocol();
+  const CurveProtocol p = listed_landmarks_protocol();
   const Consensus base = GetParam().run(x, p, reference_for(x, 0));
   const std::vector<int> all = all_points((x.cols() - 1) / 2);
   for (const double degrees : {30.0, 90.0, 137.0}) {
@@ -136,7 +136,7 @@ TEST_P(RunMode, TurningTheInputGivesTheSameConsensusAndSample) {
 
 TEST_P(RunMode, LandmarksKeepTheirOwnShape) {
   const Matrix x = turned(sample(), 90);
-  const Consensus c = GetParam().run(x, protocol(), reference_for(sample(), 90));
+  const Consensus c = GetParam().run(x, listed_landmarks_protocol(), reference_for(sample(), 90));
   for (Index i = 0; i < x.rows(); ++i)
     EXPECT_LT(
         procrustes_distance(points_of(c.xpt.row(i), kLandmarks), points_of(x.row(i), kLandmarks)),
@@ -151,7 +151,7 @@ TEST_P(RunMode, LandmarksKeepTheirOwnShape) {
 // turn of its first specimen as a change of shape differed by 3e-3.
 TEST_P(RunMode, ReorderingTheSpecimensGivesTheSameConsensusAndSample) {
   const Matrix x = sample();
-  const CurveProtocol p = protocol();
+  const CurveProtocol p = listed_landmarks_protocol();
   const Consensus base = GetParam().run(x, p, reference_for(x, 0));
   const std::vector<int> all = all_points((x.cols() - 1) / 2);
   const Index n = x.rows();
@@ -182,7 +182,7 @@ TEST_P(RunMode, VerticalStretchSlidesWithoutAMessage) {
       x(i, 2 * p - 2) = x0, x(i, 2 * p - 1) = y0 + 0.1 * (p - 16) + 0.01 * std::sin(double(i * p));
   }
   Consensus c;
-  ASSERT_NO_THROW(c = GetParam().run(x, protocol(), plain_consensus(x).y));
+  ASSERT_NO_THROW(c = GetParam().run(x, listed_landmarks_protocol(), plain_consensus(x).y));
   EXPECT_TRUE(c.xpt.allFinite() && c.y.allFinite());
 }
 
@@ -191,7 +191,7 @@ TEST_P(RunMode, ConsensusIsTheMeanOfTheSample) {
   if (std::string(GetParam().name) == "distance_onto_reference")
     GTEST_SKIP() << "its consensus is the user's reference";
   const Matrix x = sample();
-  const Consensus c = GetParam().run(x, protocol(), reference_for(x, 0));
+  const Consensus c = GetParam().run(x, listed_landmarks_protocol(), reference_for(x, 0));
   const Row mean = c.xpt.colwise().mean();
   const std::vector<int> all = all_points((x.cols() - 1) / 2);
   EXPECT_LT(procrustes_distance(points_of(c.y, all), points_of(mean, all)), 1e-9);

@@ -10,7 +10,7 @@ namespace {
 
 // A step that moves every element a fixed fraction of the way to a goal: successive results
 // differ by a shrinking geometric amount, so the loop settles after a predictable count.
-struct Case {
+struct SettleStep {
   const char* name;
   double fraction;  // 0: never moves; 1: jumps to the goal; NaN: spoils the row
   double tol;
@@ -18,10 +18,10 @@ struct Case {
   int expect_calls;
 };
 
-class SettleCase : public ::testing::TestWithParam<Case> {};
+class SettleCase : public ::testing::TestWithParam<SettleStep> {};
 
 TEST_P(SettleCase, StopsAtAgreementOrAtTheCallLimit) {
-  const Case& c = GetParam();
+  const SettleStep& c = GetParam();
   const Row start = Row::Constant(4, 1.0), goal = Row::Zero(4);
   int calls = 0;
   const Row out = settle(
@@ -49,13 +49,13 @@ int settle_calls(double f, double tol, int max_extra) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, SettleCase,
-    ::testing::Values(Case{"still_curve_two_calls", 0.0, 1e-6, 30, 2},
-                      Case{"jump_to_goal_two_calls", 1.0, 1e-6, 30, 2},
-                      Case{"not_a_number_ends_at_once", std::nan(""), 1e-6, 30, 2},
-                      Case{"distance_limit_32_calls", 0.01, 1e-6, 30, 32},
-                      Case{"bending_limit_46_calls", 0.01, 1e-8, 44, 46},
-                      Case{"half_steps_settle", 0.5, 1e-6, 30, settle_calls(0.5, 1e-6, 30)},
-                      Case{"fast_steps_settle", 0.9, 1e-8, 44, settle_calls(0.9, 1e-8, 44)}),
+    ::testing::Values(SettleStep{"still_curve_two_calls", 0.0, 1e-6, 30, 2},
+                      SettleStep{"jump_to_goal_two_calls", 1.0, 1e-6, 30, 2},
+                      SettleStep{"not_a_number_ends_at_once", std::nan(""), 1e-6, 30, 2},
+                      SettleStep{"distance_limit_32_calls", 0.01, 1e-6, 30, 32},
+                      SettleStep{"bending_limit_46_calls", 0.01, 1e-8, 44, 46},
+                      SettleStep{"half_steps_settle", 0.5, 1e-6, 30, settle_calls(0.5, 1e-6, 30)},
+                      SettleStep{"fast_steps_settle", 0.9, 1e-8, 44, settle_calls(0.9, 1e-8, 44)}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -53,7 +53,7 @@ Row configuration() {
   return x;
 }
 
-CurveProtocol protocol() {
+CurveProtocol tangents_protocol() {
   CurveProtocol p;
   p.numfull = -1, p.numopen = 1;
   p.members = {{1, 2, 3, 4, 5, 6, 7, 8}, {1, 9}, {9, 10, 11, 12, 13, 14, 15}};
@@ -64,7 +64,7 @@ CurveProtocol protocol() {
 // Landmarks never slide: the curves' landmarks (points 1 and 9) get no segment.
 TEST_F(DrawTangentsTest, EverySlidingCurveMemberGetsACentredSegmentAlongItsTangent) {
   const Row x = configuration();
-  const CurveProtocol p = protocol();
+  const CurveProtocol p = tangents_protocol();
   draw_tangents_of(gr(), x, p);
   const auto segments = tangents();
   ASSERT_EQ(segments.size(), 13u);  // 7 closed + 6 open sliding members, curve 0 none
@@ -135,10 +135,10 @@ TEST_F(DrawTangentsTest, ClosedCurveEndsFollowTheWrappedEstimate) {
 }
 
 TEST_F(DrawTangentsTest, AddsOnTopOfTheProtocolPlotLeavingLimitsAndScaling) {
-  draw_protocol(gr(), configuration(), protocol());
+  draw_protocol(gr(), configuration(), tangents_protocol());
   const Row limits = gr().axis(axes());
   const size_t drawn = lines().size();
-  draw_tangents_of(gr(), configuration(), protocol());
+  draw_tangents_of(gr(), configuration(), tangents_protocol());
   EXPECT_EQ(lines().size(), drawn + 13);
   EXPECT_EQ(gr().axis(axes()), limits);
   EXPECT_EQ(gr().get(axes(), "DataAspectRatioMode").text(), "manual");
@@ -153,12 +153,12 @@ TEST_F(DrawTangentsTest, OnlyCurveZeroDrawsNothing) {
 }
 
 TEST_F(DrawTangentsTest, PointBeyondTheConfigurationOrTooShortACurveIsAnError) {
-  CurveProtocol beyond = protocol();
+  CurveProtocol beyond = tangents_protocol();
   beyond.members[2].back() = 16;
   EXPECT_THAT([&] { draw_tangents_of(gr(), configuration(), beyond); },
               ::testing::ThrowsMessage<Error>(::testing::HasSubstr("point 16")));
   EXPECT_EQ(tangents().size(), 7u);  // the closed curve's segments stay
-  CurveProtocol short_open = protocol();
+  CurveProtocol short_open = tangents_protocol();
   short_open.members[2] = {9, 10, 11};
   EXPECT_THROW(draw_tangents_of(gr(), configuration(), short_open), Error);
 }

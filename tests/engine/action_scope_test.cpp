@@ -9,12 +9,11 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/run_observer.h"
+#include "support/test_support.h"
 
 namespace tav::test {
 namespace {
 using ::testing::HasSubstr;
-
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
 
 // Runs `once` at the first tick of the session's next long computation.
 class AtFirstTick : public RunObserver {
@@ -26,7 +25,7 @@ class AtFirstTick : public RunObserver {
 };
 
 TEST_F(EngineTest, AnActionAskedForByNameDuringAnotherIsRefusedAndChangesNothing) {
-  act("Load", kExamples + "shells.txt");
+  act("Load", examples_dir() + "shells.txt");
   set_control("IterBox", 1);
   const Matrix loaded = engine_state().loaded.rows;
   const std::string saved = (dir / "saved.txt").string();
@@ -39,7 +38,7 @@ TEST_F(EngineTest, AnActionAskedForByNameDuringAnotherIsRefusedAndChangesNothing
     unchanged = engine_state().loaded.rows == loaded && engine_state().sample == loaded &&
                 status("FileBox").find("shells.txt") != std::string::npos;
   };
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   session.observers.clear();
   EXPECT_TRUE(unchanged);
   ASSERT_EQ(backend.notices.size(), 3u);

@@ -6,6 +6,7 @@
 #include "engine_fixture.h"
 #include "formats/files.h"
 #include "platform/format.h"
+#include "support/test_support.h"
 
 namespace tav::test {
 namespace {
@@ -294,7 +295,7 @@ namespace {
 // folder where it was: later relative names mean what they meant before.
 TEST_F(EngineTest, DialogsLeaveTheWorkingFolderWhereItWas) {
   const std::filesystem::path before = std::filesystem::current_path();
-  const std::string examples = std::string(TAV_SOURCE_DIR) + "/examples/";
+  const std::string examples = tav::test::source_dir() + "/examples/";
   act("Load", examples + "shells.txt");
   act("LoadProtocol", examples + "shells_protocol.txt");
   EXPECT_EQ(std::filesystem::current_path(), before);

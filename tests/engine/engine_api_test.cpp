@@ -13,8 +13,6 @@ namespace tav::test {
 namespace {
 using ::testing::HasSubstr;
 
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
-
 std::string bytes_of_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -29,8 +27,8 @@ class EngineApi : public ::testing::Test {
   };
 
   void load_shells() {
-    load_sample(session, kExamples + "shells.txt");
-    load_protocol(session, kExamples + "shells_protocol.txt");
+    load_sample(session, examples_dir() + "shells.txt");
+    load_protocol(session, examples_dir() + "shells_protocol.txt");
   }
   std::string file(const std::string& name, const std::string& text) {
     std::ofstream(dir.file(name), std::ios::binary) << text;
@@ -62,9 +60,9 @@ TEST_F(EngineApi, BytesLoadAsTheirFileDoes) {
   Session from_bytes;
   load_shells();
   load_reference(session, data_path("golden/shells_reference.txt"));
-  load_sample_text(from_bytes, "shells.txt", bytes_of_file(kExamples + "shells.txt"));
+  load_sample_text(from_bytes, "shells.txt", bytes_of_file(examples_dir() + "shells.txt"));
   load_protocol_text(from_bytes, "shells_protocol.txt",
-                     bytes_of_file(kExamples + "shells_protocol.txt"));
+                     bytes_of_file(examples_dir() + "shells_protocol.txt"));
   load_reference_text(from_bytes, "shells_reference.txt",
                       bytes_of_file(data_path("golden/shells_reference.txt")));
   const EngineState &a = session.state, &b = from_bytes.state;
@@ -128,7 +126,7 @@ TEST_F(EngineApi, AStoppedRunEndsStoppedAndKeepsTheEarlierResults) {
 // Without a protocol the run takes the plain consensus Load computed; a second run computes it
 // again and gives the same results.
 TEST_F(EngineApi, APlainRunWithoutAProtocolGivesTheSameResultsTwice) {
-  load_sample(session, kExamples + "shells.txt");
+  load_sample(session, examples_dir() + "shells.txt");
   run(session, {RunMode::bending}, quiet);
   const Matrix first = session.state.sample, consensus = session.state.reference;
   run(session, {RunMode::bending}, quiet);
@@ -157,7 +155,7 @@ TEST_F(EngineApi, AResultThatIsNotThereIsRefusedAndNothingIsWritten) {
   EXPECT_THAT([&] { export_drawing(session, dir.file("p.svg")); },
               ::testing::ThrowsMessage<Error>(HasSubstr("nothing was written")));
   EXPECT_TRUE(dir.entries().empty());
-  load_sample(session, kExamples + "shells.txt");
+  load_sample(session, examples_dir() + "shells.txt");
   EXPECT_EQ(missing_result(session, Result::sample), std::nullopt);
   EXPECT_THAT(missing_result(session, Result::protocol_sliders),
               ::testing::Optional(HasSubstr("no protocol")));

@@ -16,12 +16,6 @@ using ::testing::HasSubstr;
 
 std::string fixture(const std::string& name) { return data_path("formats/" + name); }
 
-std::string all(const std::vector<std::string>& texts) {
-  std::string out;
-  for (const std::string& t : texts) out += t + "\n";
-  return out;
-}
-
 struct Twin {
   const char* name;
   const char* file;
@@ -46,7 +40,7 @@ TEST_P(ForeignTwin, LoadGivesTheConfigurationsOfTheRowsTwinWithTheLabelsAsIds) {
     ASSERT_EQ(backend.messages.size(), 1u);
     EXPECT_THAT(backend.messages[0], HasSubstr(c.warning));
   } else {
-    EXPECT_TRUE(backend.messages.empty()) << all(backend.messages);
+    EXPECT_TRUE(backend.messages.empty()) << joined_lines(backend.messages);
   }
 }
 
@@ -246,7 +240,7 @@ TEST_P(RowsUnderAHeader, AreReadAsTheRowsTheyAreWithTheHeaderSkippedAndSaid) {
       file("exported.csv", GetParam().changed(read(fixture("twin_rows_header.csv"))));
   EXPECT_EQ(recognise_file(path), FileKind::Rows);
   act("Load", path);
-  EXPECT_TRUE(backend.messages.empty()) << all(backend.messages);
+  EXPECT_TRUE(backend.messages.empty()) << joined_lines(backend.messages);
   const DataFile twin = read_data_file(fixture("twin_rows.txt"));
   ASSERT_EQ(engine_state().sample.rows(), twin.x.rows());
   ASSERT_EQ(engine_state().sample.cols(), twin.x.cols());

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "support/test_support.h"
 
 namespace tav::test {
 namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const std::string kFaults = std::string(TAV_TEST_DATA) + "/faults/";
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
+const std::string kFaults = tav::test::data_dir() + "/faults/";
 
 // A step: an action and its file ("@name": a file in the test's folder; "ex:name": a bundled
 // example; else a fixture of tests/data/faults).
@@ -105,7 +105,7 @@ class WindowFaultTest : public EngineTest, public ::testing::WithParamInterface<
   }
   std::string path(const std::string& f) {
     if (f[0] == '@') return (dir / f.substr(1)).string();
-    if (f.rfind("ex:", 0) == 0) return kExamples + f.substr(3);
+    if (f.rfind("ex:", 0) == 0) return examples_dir() + f.substr(3);
     return kFaults + f;
   }
 };

@@ -7,12 +7,11 @@
 #include "consensus/varied_samples.h"
 #include "engine_fixture.h"
 #include "platform/format.h"
+#include "support/test_support.h"
 
 namespace tav::test {
 namespace {
 using ::testing::HasSubstr;
-
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
 
 TEST_F(EngineTest, IteratedRunShowsTheChangeBeforeThePassNumberInEveryPass) {
   // Outlines that vary in shape from specimen to specimen: the iterated run needs several
@@ -62,7 +61,7 @@ TEST_F(EngineTest, AnIteratedRunThatSettlesAboveItsToleranceSaysSo) {
 }
 
 TEST_F(EngineTest, EveryPassDrawsTheSampleTheConsensusAndItsLabel) {
-  act("Load", kExamples + "shells.txt");
+  act("Load", examples_dir() + "shells.txt");
   set_control("IterBox", 1);
   std::vector<std::string> labels;
   consensus_routines().iterated_bending = [&](const Matrix& x, const CurveProtocol&,
@@ -78,7 +77,7 @@ TEST_F(EngineTest, EveryPassDrawsTheSampleTheConsensusAndItsLabel) {
     view.not_converged("Failure to converge after 100 iterations");
     return c;
   };
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   ASSERT_EQ(labels.size(), 100u);  // the axes are cleared in every pass
   EXPECT_EQ(labels.back(), "Iteration: 100");
   ASSERT_EQ(backend.errors.size(), 1u);
@@ -87,7 +86,7 @@ TEST_F(EngineTest, EveryPassDrawsTheSampleTheConsensusAndItsLabel) {
 }
 
 TEST_F(EngineTest, PassLabelStandsNearTheLowerLeftCorner) {
-  act("Load", kExamples + "shells.txt");
+  act("Load", examples_dir() + "shells.txt");
   set_control("IterBox", 1);
   Row position;
   consensus_routines().iterated_bending = [&](const Matrix& x, const CurveProtocol&,
@@ -102,7 +101,7 @@ TEST_F(EngineTest, PassLabelStandsNearTheLowerLeftCorner) {
     EXPECT_NEAR(position(1), a(2) + 0.05 * (a(3) - a(2)), 1e-12);
     return c;
   };
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   EXPECT_EQ(position.size(), 2);
 }
 

@@ -9,6 +9,7 @@
 #include "engine_fixture.h"
 #include "platform/error.h"
 #include "support/highlight_marks.h"
+#include "support/test_support.h"
 
 namespace tav::test {
 namespace {
@@ -16,7 +17,7 @@ using ::testing::HasSubstr;
 
 // Seven specimens of four points: two the same square (equal distances), one a kite far from
 // the rest (the outlier), one without an ID.
-const std::string kSample = std::string(TAV_TEST_DATA) + "/tps/sample_table.tps";
+const std::string kSample = tav::test::data_dir() + "/tps/sample_table.tps";
 
 class SampleTable : public EngineTest {
  protected:

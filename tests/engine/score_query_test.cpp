@@ -9,12 +9,11 @@
 #include "engine/session.h"
 #include "engine_fixture.h"
 #include "support/highlight_marks.h"
+#include "support/test_support.h"
 
 namespace tav::test {
 namespace {
 using ::testing::HasSubstr;
-
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
 
 // Three specimens scored on three components: at (0, 0), (1, 0) and (0, 1) on the first two, the
 // third an outlier.
@@ -88,7 +87,7 @@ class PointerInAxes : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    act("Load", kExamples + "shells.txt");
+    act("Load", examples_dir() + "shells.txt");
     run_action(Value("ShapeSpace"));
     ASSERT_TRUE(engine_state().shape_space_shown);
     main_axes = axes;

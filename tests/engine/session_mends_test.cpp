@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "support/test_support.h"
 
 namespace tav::test {
 namespace {
@@ -11,7 +12,7 @@ using ::testing::HasSubstr;
 
 class SessionTest : public EngineTest {
  protected:
-  const std::string examples = std::string(TAV_SOURCE_DIR) + "/examples/";
+  const std::string examples = tav::test::source_dir() + "/examples/";
   void load_example() {
     act("Load", examples + "shells.txt");
     act("LoadProtocol", examples + "shells_protocol.txt");

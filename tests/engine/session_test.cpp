@@ -25,8 +25,6 @@ namespace tav::test {
 namespace {
 namespace fs = std::filesystem;
 
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
-
 // A window-less session with the run controls set and the dialogs answered in advance.
 struct SessionRun {
   explicit SessionRun(bool distance) {
@@ -48,7 +46,7 @@ class TwoSessions : public ::testing::Test {
   void SetUp() override {
     small = (dir / "small.txt").string();
     // The second sample: the first 25 specimens of the example.
-    std::ifstream in(kExamples + "shells.txt");
+    std::ifstream in(examples_dir() + "shells.txt");
     std::ofstream out(small);
     std::string line;
     for (int i = 0; i < 25 && std::getline(in, line); ++i) out << line << "\n";
@@ -56,7 +54,7 @@ class TwoSessions : public ::testing::Test {
   // Alone: Load and LoadProtocol of one sample in a session of its own.
   static void alone(SessionRun& r, const std::string& data) {
     r.act("Load", data);
-    r.act("LoadProtocol", kExamples + "shells_protocol.txt");
+    r.act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   }
   static void expect_same(const Session& a, const Session& b) {
     EXPECT_EQ(a.state.sample, b.state.sample);
@@ -66,7 +64,7 @@ class TwoSessions : public ::testing::Test {
 
   TempDir temp;  // the test's own folder
   const fs::path& dir = temp.path();
-  std::string big = kExamples + "shells.txt", small;
+  std::string big = examples_dir() + "shells.txt", small;
 };
 
 TEST_F(TwoSessions, InterleavedActionsGiveWhatSeparateRunsGive) {
@@ -77,8 +75,8 @@ TEST_F(TwoSessions, InterleavedActionsGiveWhatSeparateRunsGive) {
   SessionRun first(true), second(false);
   first.act("Load", big);
   second.act("Load", small);
-  first.act("LoadProtocol", kExamples + "shells_protocol.txt");
-  second.act("LoadProtocol", kExamples + "shells_protocol.txt");
+  first.act("LoadProtocol", examples_dir() + "shells_protocol.txt");
+  second.act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   expect_same(first.session, first_alone.session);
   expect_same(second.session, second_alone.session);
   EXPECT_NE(first.session.state.sample.rows(), second.session.state.sample.rows());
@@ -120,7 +118,7 @@ TEST_F(TwoSessions, OnTwoThreadsEachWritesItsOwnLogAndUsesItsOwnThreadCount) {
   second.session.log = &second_log;
   second.session.threads = 2;
   second.session.observers.push_back(&second_ticks);
-  std::thread a([&] { alone(first, kExamples + "shells.txt"); });
+  std::thread a([&] { alone(first, examples_dir() + "shells.txt"); });
   std::thread b([&] { alone(second, small); });
   a.join();
   b.join();
@@ -189,7 +187,7 @@ struct IteratedRun {
   }
   // Runs the protocol (and with it the iterated consensus); a Stop keeps the earlier results.
   void run() {
-    backend.choose(kExamples + "shells_protocol.txt");
+    backend.choose(examples_dir() + "shells_protocol.txt");
     run_action(session, "LoadProtocol");
   }
   // The text "Save" writes for the current sample.
@@ -236,7 +234,7 @@ class TwoRunSettings : public TwoSessions {
   // The first 25 specimens with every coordinate moved by up to 8 units (a fixed sequence of
   // pseudo-random numbers), so that the iterated run needs more than one pass.
   void write_noisy_sample() {
-    std::ifstream in(kExamples + "shells.txt");
+    std::ifstream in(examples_dir() + "shells.txt");
     std::ofstream out(noisy);
     out.precision(17);
     std::uint32_t state = 12345;

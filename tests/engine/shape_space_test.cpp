@@ -6,17 +6,16 @@
 #include "engine/engine.h"
 #include "engine/session.h"
 #include "platform/console.h"
+#include "support/test_support.h"
 
 namespace tav {
 namespace {
-
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
 
 class SessionShapeSpace : public ::testing::Test {
  protected:
   void SetUp() override {
     capture = std::make_unique<ConsoleCapture>();
-    load_sample(session, kExamples + "shells.txt");
+    load_sample(session, test::examples_dir() + "shells.txt");
   }
   void run_in(RunMode mode) {
     RunObserver quiet;
@@ -39,7 +38,7 @@ TEST_F(SessionShapeSpace, AfterALoadItIsThePlainConsensusShapeSpaceAndNothingSli
 }
 
 TEST_F(SessionShapeSpace, ASlidingRunRecordsSlidesOfItsSemilandmarksOnlyAndAPlainRunNone) {
-  load_protocol(session, kExamples + "shells_protocol.txt");
+  load_protocol(session, test::examples_dir() + "shells_protocol.txt");
   run_in(RunMode::bending);
   const ShapeSpace slid = shape_space(session);
   for (Index p = 1; p <= session.state.loaded.points(); ++p) {

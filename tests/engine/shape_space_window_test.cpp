@@ -8,12 +8,12 @@
 #include "engine/engine.h"
 #include "engine/point_query.h"
 #include "engine_fixture.h"
+#include "support/test_support.h"
 
 namespace tav::test {
 namespace {
 using ::testing::HasSubstr;
 
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
 constexpr Handle kShapeSpace = 3;
 
 class ShapeSpaceWindow : public EngineTest {
@@ -98,7 +98,7 @@ TEST_F(ShapeSpaceWindow, BeforeALoadItSaysWhatItNeedsAndOpensNothing) {
 }
 
 TEST_F(ShapeSpaceWindow, FollowsTheLoadTheRunAndClearAndLeavesTheMainWindowCurrent) {
-  act("Load", kExamples + "shells.txt");
+  act("Load", examples_dir() + "shells.txt");
   run_action(Value("ShapeSpace"));
   ASSERT_TRUE(gr().valid(kShapeSpace));
   EXPECT_EQ(gr().gcf(), kShapeSpace);
@@ -113,7 +113,7 @@ TEST_F(ShapeSpaceWindow, FollowsTheLoadTheRunAndClearAndLeavesTheMainWindowCurre
   // A run draws the run's shape space afresh, in the same three panels; the main window's
   // figure stays current for what the run draws there.
   gr().set_current_figure(figure);
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   EXPECT_EQ(gr().gcf(), figure);
   EXPECT_EQ(panels().size(), 5u);
   expect_scores_of_the_current_results();
@@ -126,7 +126,7 @@ TEST_F(ShapeSpaceWindow, FollowsTheLoadTheRunAndClearAndLeavesTheMainWindowCurre
   EXPECT_TRUE(legend_entries(gr(), panels().at(2)).empty());
   EXPECT_FALSE(legend_entries(gr(), panels().at(4)).empty());
 
-  act("Load", kExamples + "shells.txt");
+  act("Load", examples_dir() + "shells.txt");
   expect_scores_of_the_current_results();
 
   run_action(Value("Clear"));
@@ -135,14 +135,14 @@ TEST_F(ShapeSpaceWindow, FollowsTheLoadTheRunAndClearAndLeavesTheMainWindowCurre
 }
 
 TEST_F(ShapeSpaceWindow, ALoadOrRunLeavesAClosedWindowClosed) {
-  act("Load", kExamples + "shells.txt");
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("Load", examples_dir() + "shells.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   EXPECT_FALSE(gr().valid(kShapeSpace));
 }
 
 TEST_F(ShapeSpaceWindow, ItsFieldsChooseTheComponentsAndMagnificationAndRefuseWhatIsNotThere) {
-  act("Load", kExamples + "shells.txt");
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("Load", examples_dir() + "shells.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   run_action(Value("ShapeSpace"));
   gr().set_current_figure(figure);  // the fields are used from the shape space's own window
   const Index m = shape_space(session).components.components();
@@ -180,13 +180,13 @@ TEST_F(ShapeSpaceWindow, ItsFieldsChooseTheComponentsAndMagnificationAndRefuseWh
   }
 
   // A new run keeps the choice.
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   EXPECT_EQ(field("ShapeSpaceAcross"), "3");
   EXPECT_EQ(drawn_scores_x(), expected_scores_x(3));
 }
 
 TEST_F(ShapeSpaceWindow, ItsPictureIsWrittenInEveryFormatWithEveryPanel) {
-  act("Load", kExamples + "shells.txt");
+  act("Load", examples_dir() + "shells.txt");
   run_action(Value("ShapeSpace"));
   const struct {
     const char* ending;
@@ -216,8 +216,8 @@ TEST_F(ShapeSpaceWindow, ItsPictureIsWrittenInEveryFormatWithEveryPanel) {
 }
 
 TEST_F(ShapeSpaceWindow, ASelectedSpecimenIsHighlightedInTheMainWindowAndRingedAmongTheScores) {
-  act("Load", kExamples + "shells.txt");
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("Load", examples_dir() + "shells.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   run_action(Value("ShapeSpace"));  // the shape space's window is current
   const auto highlighted = [this](Handle ax) {
     std::vector<Handle> lines;
@@ -256,7 +256,7 @@ TEST_F(ShapeSpaceWindow, ASelectedSpecimenIsHighlightedInTheMainWindowAndRingedA
 // The panels and the table lie apart, each laid out as a share of the window; the table lists
 // every specimen.
 TEST_F(ShapeSpaceWindow, ItsPartsLieApartAsSharesOfTheWindow) {
-  act("Load", kExamples + "shells.txt");
+  act("Load", examples_dir() + "shells.txt");
   run_action(Value("ShapeSpace"));
   std::vector<Handle> parts = panels();
   parts.push_back(gr().find_by_tag("SpecimenTable").at(0));

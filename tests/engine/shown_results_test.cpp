@@ -9,12 +9,11 @@
 #include "display/legend.h"
 #include "engine/engine.h"
 #include "engine_fixture.h"
+#include "support/test_support.h"
 
 namespace tav::test {
 namespace {
 using ::testing::HasSubstr;
-
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
 
 class ShownResults : public EngineTest {
  protected:
@@ -64,16 +63,16 @@ class ShownResults : public EngineTest {
 };
 
 TEST_F(ShownResults, ALoadDrawsOnlyWhatItLoadedAndTheLegendListsOnlyThat) {
-  act("Load", kExamples + "shells.txt");
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("Load", examples_dir() + "shells.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   ASSERT_THAT(legend(), ::testing::Contains("Semi-landmarks"));
-  act("Load", kExamples + "shells.txt");
+  act("Load", examples_dir() + "shells.txt");
   EXPECT_EQ(drawn(), 40u * 32u);
   EXPECT_EQ(legend(), std::vector<std::string>{"Specimens"});
   act("LoadReference", file("r.txt", "1 0 0 1 -1 0 0 -1 1 1 -1 1 1\n"));  // refused: 6 points
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   backend.messages.clear();
-  const std::string first = read(kExamples + "shells.txt");
+  const std::string first = read(examples_dir() + "shells.txt");
   act("LoadReference", file("ref.txt", first.substr(0, first.find('\n') + 1)));
   EXPECT_EQ(drawn(), 40u * 32u + 32u);
   EXPECT_EQ(legend(), (std::vector<std::string>{"Specimens", "Reference"}));
@@ -82,13 +81,13 @@ TEST_F(ShownResults, ALoadDrawsOnlyWhatItLoadedAndTheLegendListsOnlyThat) {
 // The saves write the kept results: after a stop, a pass limit or a settled end, the drawing
 // shows those and no pass label.
 TEST_F(ShownResults, ARunThatEndsShortOfConvergenceLeavesTheKeptResultsDrawn) {
-  act("Load", kExamples + "shells.txt");
-  act("LoadProtocol", kExamples + "shells_protocol.txt");  // one bending pass: kept on a stop
+  act("Load", examples_dir() + "shells.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");  // one bending pass: kept on a stop
   const std::vector<double> kept = drawn_x();
   for (const RunEnd end : {RunEnd::stopped, RunEnd::pass_limit}) {
     SCOPED_TRACE(static_cast<int>(end));
     iterate_then(3, end);
-    act("LoadProtocol", kExamples + "shells_protocol.txt");
+    act("LoadProtocol", examples_dir() + "shells_protocol.txt");
     EXPECT_THAT(texts(), ::testing::Not(::testing::Contains(HasSubstr("Iteration"))));
     std::vector<double> sample_x;
     for (Index i = 0; i < engine_state().sample.rows(); ++i)
@@ -106,15 +105,15 @@ TEST_F(ShownResults, ARunThatEndsShortOfConvergenceLeavesTheKeptResultsDrawn) {
 }
 
 TEST_F(ShownResults, AConvergedRunSaysSoWithItsPassesAndChange) {
-  act("Load", kExamples + "shells.txt");
+  act("Load", examples_dir() + "shells.txt");
   set_control("IterBox", 1);
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   const RunReport& report = engine_state().last_run;
   ASSERT_TRUE(report.converged());
   EXPECT_THAT(status_note(),
               HasSubstr("converged after " + std::to_string(report.passes) + " passes (devref "));
   set_control("IterBox", 0);
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   EXPECT_THAT(status_note(), HasSubstr("one-pass sliding by bending energy: done"));
 }
 
@@ -122,13 +121,13 @@ TEST_F(ShownResults, AConvergedRunSaysSoWithItsPassesAndChange) {
 // writes the same bytes, says so, and draws what it wrote.
 TEST_F(ShownResults, SaveAfterALoadAloneWritesWhatTheBatchToolWrites) {
   Session batch;
-  load_sample(batch, kExamples + "shells.txt");
+  load_sample(batch, examples_dir() + "shells.txt");
   RunObserver quiet;
   run(batch, RunOptions{}, quiet);
   const std::string expected = (dir / "batch.txt").string();
   save_result(batch, Result::sample, expected);
 
-  act("Load", kExamples + "shells.txt");
+  act("Load", examples_dir() + "shells.txt");
   act("Save", (dir / "window.txt").string());
   EXPECT_EQ(read((dir / "window.txt").string()), read(expected));
   EXPECT_THAT(status_note(), HasSubstr("plain Procrustes superimposition"));
@@ -142,24 +141,24 @@ TEST_F(ShownResults, SaveAfterALoadAloneWritesWhatTheBatchToolWrites) {
 }
 
 TEST_F(ShownResults, StatusNamesTheSampleBesideItsReferenceAndTheProtocolKeptByALoad) {
-  act("Load", kExamples + "shells.txt");
-  const std::string first = read(kExamples + "shells.txt");
+  act("Load", examples_dir() + "shells.txt");
+  const std::string first = read(examples_dir() + "shells.txt");
   act("LoadReference", file("ref.txt", first.substr(0, first.find('\n') + 1)));
   EXPECT_THAT(status("FileBox"), HasSubstr("shells.txt"));
   EXPECT_THAT(status("FileBox"), HasSubstr("40 Specimens"));
   EXPECT_THAT(status("FileBox"), HasSubstr("Reference: ref.txt"));
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   EXPECT_THAT(status("FileBox"), HasSubstr("32 Points: 4 Landmarks, 26 Semi-Landmarks, 2 Helpers"));
   EXPECT_THAT(status("FileBox"), HasSubstr("Reference: ref.txt"));
-  act("Load", kExamples + "shells.txt");
+  act("Load", examples_dir() + "shells.txt");
   EXPECT_THAT(status("FileBox"), HasSubstr("32 Points: 4 Landmarks, 26 Semi-Landmarks, 2 Helpers"));
   EXPECT_THAT(status("FileBox"), ::testing::Not(HasSubstr("32 Landmarks")));
 }
 
 TEST_F(ShownResults, EveryFileDialogSaysWhatItLoads) {
-  act("Load", kExamples + "shells.txt");
-  act("LoadReference", kExamples + "shells.txt");  // refused: many lines
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("Load", examples_dir() + "shells.txt");
+  act("LoadReference", examples_dir() + "shells.txt");  // refused: many lines
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   ASSERT_EQ(backend.titles.size(), 3u);
   EXPECT_THAT(backend.titles[0], HasSubstr("sample"));
   EXPECT_THAT(backend.titles[1], HasSubstr("reference"));
@@ -169,8 +168,8 @@ TEST_F(ShownResults, EveryFileDialogSaysWhatItLoads) {
 // "Compare" without "Show consensus" is told what it needs; Clear closes the comparison and an
 // Export after it is refused as the saves are.
 TEST_F(ShownResults, ComparisonFollowsReplotAndClear) {
-  act("Load", kExamples + "shells.txt");
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("Load", examples_dir() + "shells.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   set_control("OriginalButton", 1);
   backend.messages.clear();
   run_action(Value("Replot"));

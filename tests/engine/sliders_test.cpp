@@ -15,7 +15,7 @@ namespace tav::test {
 namespace {
 using ::testing::HasSubstr;
 
-const std::string examples = std::string(TAV_SOURCE_DIR) + "/examples/";
+const std::string examples = tav::test::source_dir() + "/examples/";
 
 // The example's helper points (25 and 32, type 2 in its protocol) are sliders in the table:
 // the curves, and so the one-pass bending-energy consensus, are the same; only their type is.
@@ -42,7 +42,7 @@ TEST_F(EngineTest, LoadedProtocolWritesBackAsTheExampleSlidersTable) {
   EXPECT_EQ(sliders_text(engine_state().protocol.curves), read(examples + "shells_sliders.csv"));
 }
 
-struct Refusal {
+struct SlidersTableCase {
   const char* name;
   const char* table;
   long line;
@@ -52,10 +52,10 @@ struct Refusal {
   const char* fixture = nullptr;
 };
 
-class SlidersRefusal : public EngineTest, public ::testing::WithParamInterface<Refusal> {};
+class SlidersRefusal : public EngineTest, public ::testing::WithParamInterface<SlidersTableCase> {};
 
 TEST_P(SlidersRefusal, LoadProtocolStopsNamingFileAndLineAndChangesNothing) {
-  const Refusal& c = GetParam();
+  const SlidersTableCase& c = GetParam();
   act("Load", examples + "shells.txt");
   act("LoadProtocol", examples + "shells_protocol.txt");
   const EngineState before = engine_state();
@@ -79,25 +79,28 @@ TEST_P(SlidersRefusal, LoadProtocolStopsNamingFileAndLineAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SlidersRefusal,
     ::testing::Values(
-        Refusal{"neighbours_disagree", "1,5,6\n7,6,8\n", 1, "but line 2 gives 7 before 6"},
-        Refusal{"slides_twice", "before,slider,after\n1,5,6\n\n2,5,7\n", 4,
-                "point 5 slides a second time (first on line 2)"},
-        Refusal{"beyond_the_data", "1,5,6\n5,6,40\n", 2,
-                "names point 40, but the data have 32 points"},
-        Refusal{"own_neighbour", "5,5,6\n", 1, "is its own neighbour"},
-        Refusal{"two_values", "1,5,6\n5,6\n", 2,
-                "expected three point numbers (before, slider, after), found 2"},
-        Refusal{"not_a_point", "1,5,6\n5,6,x\n", 2, "found \"x\" in column 3"},
-        Refusal{"header_then_a_short_row", "", 2, "found 2 values", "sliders_header_short_row.csv"},
-        Refusal{"quoted_header_then_a_word", "", 2,
-                "found \"x\" in column 3, which is not a number", "sliders_quoted_header.csv"},
-        Refusal{"point_zero", "", 1, "found \"0\" in column 1", "sliders_point_zero.tsv"},
-        Refusal{"word_in_a_curve_protocol_row", "", 2,
-                "found \"x\" in column 3, which is not a number", "protocol_word_in_row.txt"},
-        Refusal{"curve_protocol_under_names", "", 1,
-                "found a line of names, \"curve,zero,point,type\", above rows of 4 "
-                "numbers; only a sliders table may begin with a line of names",
-                "protocol_names_line.csv"}),
+        SlidersTableCase{"neighbours_disagree", "1,5,6\n7,6,8\n", 1, "but line 2 gives 7 before 6"},
+        SlidersTableCase{"slides_twice", "before,slider,after\n1,5,6\n\n2,5,7\n", 4,
+                         "point 5 slides a second time (first on line 2)"},
+        SlidersTableCase{"beyond_the_data", "1,5,6\n5,6,40\n", 2,
+                         "names point 40, but the data have 32 points"},
+        SlidersTableCase{"own_neighbour", "5,5,6\n", 1, "is its own neighbour"},
+        SlidersTableCase{"two_values", "1,5,6\n5,6\n", 2,
+                         "expected three point numbers (before, slider, after), found 2"},
+        SlidersTableCase{"not_a_point", "1,5,6\n5,6,x\n", 2, "found \"x\" in column 3"},
+        SlidersTableCase{"header_then_a_short_row", "", 2, "found 2 values",
+                         "sliders_header_short_row.csv"},
+        SlidersTableCase{"quoted_header_then_a_word", "", 2,
+                         "found \"x\" in column 3, which is not a number",
+                         "sliders_quoted_header.csv"},
+        SlidersTableCase{"point_zero", "", 1, "found \"0\" in column 1", "sliders_point_zero.tsv"},
+        SlidersTableCase{"word_in_a_curve_protocol_row", "", 2,
+                         "found \"x\" in column 3, which is not a number",
+                         "protocol_word_in_row.txt"},
+        SlidersTableCase{"curve_protocol_under_names", "", 1,
+                         "found a line of names, \"curve,zero,point,type\", above rows of 4 "
+                         "numbers; only a sliders table may begin with a line of names",
+                         "protocol_names_line.csv"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "display/legend.h"
 #include "engine_fixture.h"
+#include "support/test_support.h"
 
 namespace tav::test {
 namespace {
@@ -15,7 +16,7 @@ class ViewTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    const std::string examples = std::string(TAV_SOURCE_DIR) + "/examples/";
+    const std::string examples = tav::test::source_dir() + "/examples/";
     act("Load", examples + "shells.txt");
     set_control("NoAlignButton", 1);
     act("LoadProtocol", examples + "shells_protocol.txt");

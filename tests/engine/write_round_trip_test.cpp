@@ -10,18 +10,16 @@
 namespace tav::test {
 namespace {
 
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
-
 // Saved, loaded and saved again, a Morphologika file keeps the centroid sizes of the specimens
 // as first loaded, not the unit sizes of the superimposed configurations it holds.
 TEST_F(EngineTest, MorphologikaSavedLoadedAndSavedAgainKeepsTheCentroidSizesAsFirstLoaded) {
-  act("Load", kExamples + "shells.txt");
+  act("Load", examples_dir() + "shells.txt");
   const Row first_sizes = engine_state().loaded.centroid_sizes;
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   const std::string once = (dir / "once.morphologika.txt").string();
   act("Save", once);
   act("Load", once);
-  act("LoadProtocol", kExamples + "shells_protocol.txt");
+  act("LoadProtocol", examples_dir() + "shells_protocol.txt");
   const std::string twice = (dir / "twice.morphologika.txt").string();
   act("Save", twice);
   const Matrix a = read_data_file(once).x, b = read_data_file(twice).x;

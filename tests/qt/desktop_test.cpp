@@ -53,8 +53,6 @@ namespace {
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
-
 class Desktop : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,8 +117,8 @@ class Desktop : public ::testing::Test {
     return texts;
   }
   void load_example() {
-    drop(kExamples + "shells.txt");
-    drop(kExamples + "shells_protocol.txt");
+    drop(test::examples_dir() + "shells.txt");
+    drop(test::examples_dir() + "shells_protocol.txt");
   }
   std::string log_text() { return window->log_pane()->toPlainText().toStdString(); }
   // The main window closed and opened anew on a screen of width × height pixels.
@@ -242,10 +240,10 @@ TEST_F(Desktop, EveryControlSaysWhatItDoes) {
 }
 
 TEST_F(Desktop, DroppedFilesAreReadByTheLoadTheirContentAsksFor) {
-  drop(kExamples + "shells.txt");
+  drop(test::examples_dir() + "shells.txt");
   EXPECT_EQ(status("FileBox"),
             "File: shells.txt as numeric rows \n  40 Specimens \n  32 Landmarks");
-  drop(kExamples + "shells_protocol.txt");
+  drop(test::examples_dir() + "shells_protocol.txt");
   EXPECT_THAT(status("ProtoBox"), HasSubstr("Protocol File: shells_protocol.txt"));
   const Row consensus =
       Eigen::Map<const Row>(engine_state().reference.data(), engine_state().reference.size());
@@ -262,7 +260,7 @@ TEST_F(Desktop, DroppedFilesAreReadByTheLoadTheirContentAsksFor) {
   EXPECT_EQ(status("FileBox"), "File: three.tps as TPS \n   3 Specimens \n   3 Landmarks");
   EXPECT_EQ(engine_state().loaded.ids, (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_TRUE(take_messages().empty());
-  drop(kExamples + "shells.txt");
+  drop(test::examples_dir() + "shells.txt");
   drop(file("sliders.csv", "before,slider,after\n4,5,6\n5,6,7\n6,7,8\n7,8,9\n8,9,10\n"));
   EXPECT_THAT(status("ProtoBox"), HasSubstr("Protocol File: sliders.csv"));
   EXPECT_EQ(engine_state().protocol.semilandmarks, 5);
@@ -276,9 +274,9 @@ TEST_F(Desktop, ABoxShowsItsWholeTextOnHoverWhereALineIsCut) {
     return backend.widget(tagged(tag))->toolTip().toStdString();
   };
   using ::testing::Not;
-  drop(kExamples + "shells.txt");
+  drop(test::examples_dir() + "shells.txt");
   EXPECT_THAT(tip("FileBox"), Not(HasSubstr("32 Landmarks")));  // it fits
-  drop(kExamples + "shells_protocol.txt");
+  drop(test::examples_dir() + "shells_protocol.txt");
   EXPECT_THAT(tip("FileBox"), HasSubstr("32 Points: 4 Landmarks, 26 Semi-Landmarks, 2 Helpers"));
   EXPECT_THAT(tip("FileBox"), HasSubstr("The sample (or reference) file read last"));
   EXPECT_THAT(tip("ProtoBox"), Not(HasSubstr("Protocol File")));
@@ -437,7 +435,7 @@ TEST_F(Desktop, ActionsOfTheMainWindowDrawInItsAxesAfterTheComparisonOpens) {
   click("ClearButton");
   EXPECT_TRUE(gr().children(main_axes).empty());
   EXPECT_FALSE(gr().valid(2));  // it showed the consensus that Clear forgot
-  drop(kExamples + "shells.txt");
+  drop(test::examples_dir() + "shells.txt");
   size_t points = 0;  // the sample's markers alone
   for (Handle c : gr().children(main_axes))
     points += static_cast<size_t>(gr().get(c, "XData").matrix().size());
@@ -446,7 +444,7 @@ TEST_F(Desktop, ActionsOfTheMainWindowDrawInItsAxesAfterTheComparisonOpens) {
 
 // 400 specimens: the bundled 40, each ten times with a little noise.
 std::string large_sample() {
-  std::ifstream in(kExamples + "shells.txt");
+  std::ifstream in(test::examples_dir() + "shells.txt");
   std::vector<std::vector<double>> rows;
   for (std::string line; std::getline(in, line);) {
     std::istringstream s(line);
@@ -468,7 +466,8 @@ std::string large_sample() {
 TEST_F(Desktop, StopEndsAnIteratedRunOf400SpecimensAfterThePassAndKeepsTheEarlierResults) {
   drop(file("large.txt", large_sample()));
   ASSERT_EQ(engine_state().sample.rows(), 400);
-  drop(kExamples + "shells_protocol.txt");  // a first run: its results must survive the stop
+  drop(test::examples_dir() +
+       "shells_protocol.txt");  // a first run: its results must survive the stop
   const Matrix earlier_sample = engine_state().sample, earlier_reference = engine_state().reference;
   const std::string earlier_counts = status("ProtoBox");
   check("IterBox", true);
@@ -485,7 +484,7 @@ TEST_F(Desktop, StopEndsAnIteratedRunOf400SpecimensAfterThePassAndKeepsTheEarlie
   });
   watch.start(5);
   const size_t passes_before = console.text().size();
-  drop(kExamples + "shells_protocol.txt");
+  drop(test::examples_dir() + "shells_protocol.txt");
   EXPECT_THAT(progress, HasSubstr("Iterated run: pass 1   devref"));
   const std::vector<std::string> shown = take_messages();
   ASSERT_EQ(shown.size(), 1u);
@@ -548,7 +547,8 @@ class WithinTheRun : public RunObserver {
 
 TEST_F(Desktop, EscWithinTheFirstPassIsServedThereAndEndsTheRunAfterThatPass) {
   drop(file("large.txt", large_sample()));
-  drop(kExamples + "shells_protocol.txt");  // a first run: its results must survive the stop
+  drop(test::examples_dir() +
+       "shells_protocol.txt");  // a first run: its results must survive the stop
   const Matrix earlier_sample = engine_state().sample, earlier_reference = engine_state().reference;
   check("IterBox", true);
   control().set_pass_pause_seconds(0);
@@ -559,7 +559,7 @@ TEST_F(Desktop, EscWithinTheFirstPassIsServedThereAndEndsTheRunAfterThatPass) {
     QTest::keyClick(window, Qt::Key_Escape);
   });
   const size_t before = console.text().size();
-  drop(kExamples + "shells_protocol.txt");
+  drop(test::examples_dir() + "shells_protocol.txt");
   EXPECT_EQ(esc.passes_at_act, 0);  // served before the first pass was measured
   EXPECT_TRUE(stop_shown);          // the status line and its Stop show from the start
   EXPECT_THAT(take_messages(),
@@ -570,10 +570,11 @@ TEST_F(Desktop, EscWithinTheFirstPassIsServedThereAndEndsTheRunAfterThatPass) {
 }
 
 TEST_F(Desktop, ActionsAskedForDuringARunAreRefusedAndTheRunEndsAsItDoesHeadless) {
-  drop(kExamples + "shells.txt");
+  drop(test::examples_dir() + "shells.txt");
   check("IterBox", true);
   control().set_pass_pause_seconds(0);
-  const std::string saved = (dir / "saved.txt").string(), other = kExamples + "shells.txt";
+  const std::string saved = (dir / "saved.txt").string(),
+                    other = test::examples_dir() + "shells.txt";
   const Matrix loaded = engine_state().loaded.rows;
   const std::string file_status = status("FileBox");
   std::vector<std::string> notes;
@@ -596,7 +597,7 @@ TEST_F(Desktop, ActionsAskedForDuringARunAreRefusedAndTheRunEndsAsItDoesHeadless
                 gr().get(tagged("CurveButton"), "Value") == Value(0.0) &&
                 !qobject_cast<QAbstractButton*>(backend.widget(tagged("CurveButton")))->isChecked();
   });
-  drop(kExamples + "shells_protocol.txt");
+  drop(test::examples_dir() + "shells_protocol.txt");
   ASSERT_EQ(asker.passes_at_act, 0);
   EXPECT_TRUE(unchanged);
   EXPECT_THAT(notes, ::testing::ElementsAre(HasSubstr("\"All points\" was not done"),
@@ -613,8 +614,9 @@ TEST_F(Desktop, ActionsAskedForDuringARunAreRefusedAndTheRunEndsAsItDoesHeadless
   Session quiet(&quiet_ui);
   make_headless_window(quiet.objects());
   quiet.objects().set(quiet.objects().find_by_tag("IterBox").at(0), "Value", Value(1.0));
-  for (const auto& [action, path] : {std::pair{"Load", kExamples + "shells.txt"},
-                                     {"LoadProtocol", kExamples + "shells_protocol.txt"}}) {
+  for (const auto& [action, path] :
+       {std::pair{"Load", test::examples_dir() + "shells.txt"},
+        {"LoadProtocol", test::examples_dir() + "shells_protocol.txt"}}) {
     quiet_ui.choose(path);
     run_action(quiet, action);
   }
@@ -624,7 +626,7 @@ TEST_F(Desktop, ActionsAskedForDuringARunAreRefusedAndTheRunEndsAsItDoesHeadless
 
 TEST_F(Desktop, ClosingTheWindowDuringARunEndsTheRunAfterItsPassAndThenCloses) {
   drop(file("large.txt", large_sample()));
-  drop(kExamples + "shells_protocol.txt");
+  drop(test::examples_dir() + "shells_protocol.txt");
   const Matrix earlier_sample = engine_state().sample;
   check("IterBox", true);
   control().set_pass_pause_seconds(0);
@@ -634,7 +636,7 @@ TEST_F(Desktop, ClosingTheWindowDuringARunEndsTheRunAfterItsPassAndThenCloses) {
     open_after_close = gr().valid(fig) && backend.window(fig) != nullptr;
   });
   const size_t before = console.text().size();
-  drop(kExamples + "shells_protocol.txt");  // returns when the run has ended
+  drop(test::examples_dir() + "shells_protocol.txt");  // returns when the run has ended
   EXPECT_EQ(closer.passes_at_act, 0);
   EXPECT_TRUE(open_after_close);  // the close waited for the run
   EXPECT_FALSE(gr().valid(fig));
@@ -647,7 +649,7 @@ TEST_F(Desktop, ClosingTheWindowDuringARunEndsTheRunAfterItsPassAndThenCloses) {
 TEST_F(Desktop, SettingsRecentFilesAndCheckBoxesOutliveTheWindow) {
   backend.remember = true;
   backend.settings_file = QString::fromStdString((dir / "settings.ini").string());
-  drop(kExamples + "shells.txt");
+  drop(test::examples_dir() + "shells.txt");
   check("CurveButton", true);
   window->action("Pause0")->trigger();
   window->resize(1000, 700);
@@ -706,7 +708,7 @@ TEST_F(Desktop, LegendIsInTheViewMenuAndOnlyLoadedFilesAreRecent) {
   backend.settings_file = QString::fromStdString((dir / "settings.ini").string());
   drop(file("refused.txt", "1 2 x 4 5\n"));
   take_messages();
-  drop(kExamples + "shells.txt");
+  drop(test::examples_dir() + "shells.txt");
   std::vector<std::string> recent;
   for (QAction* a : window->recent_menu()->actions()) recent.push_back(a->text().toStdString());
   EXPECT_THAT(recent, ::testing::Contains(HasSubstr("shells.txt")));
@@ -736,7 +738,7 @@ TEST_F(Desktop, OneModalMessageBoxAtATimeClosedByTheNextAction) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_THAT(boxes[0]->text().toStdString(), HasSubstr("no consensus or reference yet"));
   EXPECT_THAT(boxes[0]->text().toStdString(), HasSubstr("a second message of the same action"));
-  drop(kExamples + "shells.txt");
+  drop(test::examples_dir() + "shells.txt");
   backend.drawnow();
   EXPECT_TRUE(open_boxes().empty());
 }
@@ -785,7 +787,7 @@ TEST_F(Desktop, ShapeSpaceWindowOpensAfterALoadAndClosesWithClear) {
   QAction* entry = window->action(QStringLiteral("ShapeSpaceButton"));
   ASSERT_NE(entry, nullptr);
   EXPECT_FALSE(entry->isEnabled());
-  drop(kExamples + "shells.txt");
+  drop(test::examples_dir() + "shells.txt");
   EXPECT_TRUE(entry->isEnabled());
   entry->trigger();
   backend.drawnow();
@@ -809,7 +811,7 @@ class ShapeSpacePointer : public Desktop {
   void SetUp() override {
     Desktop::SetUp();
     if (HasFatalFailure()) return;
-    drop(kExamples + "shells.txt");
+    drop(test::examples_dir() + "shells.txt");
     window->action(QStringLiteral("ShapeSpaceButton"))->trigger();
     backend.drawnow();
     shape_space = dynamic_cast<FigureWindow*>(backend.window(3));
@@ -963,7 +965,7 @@ TEST_F(ShapeSpacePointer, WaitsWhileARunWorks) {
     shape_space->fit_drawing();
     moved = gr().axis(scores_axes) != limits;
   });
-  drop(kExamples + "shells_protocol.txt");
+  drop(test::examples_dir() + "shells_protocol.txt");
   ASSERT_EQ(asker.passes_at_act, 0);
   EXPECT_FALSE(named);
   EXPECT_FALSE(selected);

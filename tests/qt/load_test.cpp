@@ -11,6 +11,7 @@
 #include "shell/callback_runner.h"
 #include "shell/main_window.h"
 #include "shell/qt/qt_backend.h"
+#include "support/test_support.h"
 
 namespace tav {
 namespace {
@@ -29,7 +30,7 @@ TEST(MainWindow, ClickingLoadReadsTheChosenSampleAndDrawsIt) {
   for (Handle h : session.objects().listing(fig))
     if (session.objects().get(h, "Callback") == Value(List{"zidudezu", "Load"})) load = h;
   ASSERT_GT(load, 0);
-  backend.answers.push_back(FileChoice{"shells.txt", std::string(TAV_SOURCE_DIR) + "/examples/"});
+  backend.answers.push_back(FileChoice{"shells.txt", tav::test::source_dir() + "/examples/"});
   auto* button = qobject_cast<QAbstractButton*>(backend.widget(load));
   ASSERT_NE(button, nullptr);
   button->click();
@@ -54,7 +55,7 @@ TEST(MainWindow, ClickingLoadReadsTheChosenSampleAndDrawsIt) {
     for (Handle h : session.objects().listing(fig)) {
       if (session.objects().get(h, "Callback") == Value(List{"zidudezu", "LoadProtocol"})) {
         backend.answers.push_back(
-            FileChoice{"shells_protocol.txt", std::string(TAV_SOURCE_DIR) + "/examples/"});
+            FileChoice{"shells_protocol.txt", tav::test::source_dir() + "/examples/"});
         backend.drawnow();
         qobject_cast<QAbstractButton*>(backend.widget(h))->click();
       }

@@ -18,13 +18,14 @@
 #include "shell/qt/qt_backend.h"
 #include "shell/qt/table_widget.h"
 #include "support/highlight_marks.h"
+#include "support/test_support.h"
 
 namespace tav {
 namespace {
 
 // Seven specimens of four points: a kite far from the rest (the outlier), the others near a
 // square, drawn at sizes 1, 3 and 10, one without an ID.
-const std::string kSample = std::string(TAV_TEST_DATA) + "/tps/sample_table.tps";
+const std::string kSample = tav::test::data_dir() + "/tps/sample_table.tps";
 constexpr int kTableFigure = 5;
 
 class SampleTableWindow : public ::testing::Test {

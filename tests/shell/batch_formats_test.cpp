@@ -18,7 +18,7 @@ namespace {
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-const std::string examples = std::string(TAV_SOURCE_DIR) + "/examples/";
+const std::string examples = tav::test::source_dir() + "/examples/";
 
 class BatchFormats : public BatchTest {
  protected:

@@ -8,6 +8,7 @@
 
 #include "platform/error.h"
 #include "shell/batch.h"
+#include "support/test_support.h"
 
 namespace tav::test {
 namespace {
@@ -24,7 +25,7 @@ std::set<std::string> options_in(const std::string& text) {
 
 // The man page as a reader sees it: roff's escaped minus signs ("\-") as plain ones.
 std::string man_page_text() {
-  std::ifstream in(std::string(TAV_SOURCE_DIR) + "/docs/tavrel6-batch.1");
+  std::ifstream in(tav::test::source_dir() + "/docs/tavrel6-batch.1");
   std::stringstream raw;
   raw << in.rdbuf();
   return std::regex_replace(raw.str(), std::regex(R"(\\-)"), "-");

@@ -17,8 +17,6 @@ namespace tav::test {
 namespace {
 using ::testing::HasSubstr;
 
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
-
 // A CSV file as rows of fields: commas separate, a quoted field keeps its commas and doubled
 // quotes.
 std::vector<std::vector<std::string>> read_csv(const std::string& path) {
@@ -52,8 +50,8 @@ using BatchShapeSpace = BatchTest;
 ShapeSpace engine_shape_space() {
   Session session;
   const ConsoleCapture quiet;
-  load_sample(session, kExamples + "shells.txt");
-  load_protocol(session, kExamples + "shells_protocol.txt");
+  load_sample(session, examples_dir() + "shells.txt");
+  load_protocol(session, examples_dir() + "shells_protocol.txt");
   RunObserver listener;
   run(session, RunOptions{RunMode::bending}, listener);
   return shape_space(session);
@@ -67,10 +65,11 @@ void expect_digits(double written, double computed, int digits) {
 TEST_F(BatchShapeSpace, TheThreeTablesHoldTheEnginesNumbers) {
   for (const int digits : {0, 4}) {
     SCOPED_TRACE(digits);
-    std::vector<std::string> args = {
-        "--data",        kExamples + "shells.txt", "--protocol", kExamples + "shells_protocol.txt",
-        "--save-scores", out("scores.csv"),        "--save-pca", out("pca.csv"),
-        "--save-slides", out("slides.csv")};
+    std::vector<std::string> args = {"--data",        examples_dir() + "shells.txt",
+                                     "--protocol",    examples_dir() + "shells_protocol.txt",
+                                     "--save-scores", out("scores.csv"),
+                                     "--save-pca",    out("pca.csv"),
+                                     "--save-slides", out("slides.csv")};
     if (digits) args.insert(args.end(), {"--digits", std::to_string(digits)});
     ASSERT_EQ(run(args), 0) << errors;
     const int shown = digits ? digits : 10;
@@ -144,7 +143,7 @@ TEST_F(BatchShapeSpace, SpecimenIdsReadBackWhole) {
 }
 
 TEST_F(BatchShapeSpace, ATableIsNeverWrittenOntoAnInputOrAnotherOutput) {
-  const std::string data = kExamples + "shells.txt";
+  const std::string data = examples_dir() + "shells.txt";
   EXPECT_THAT(
       [&] {
         parse_batch_options({"--data", data, "--save-pca", data});
@@ -163,8 +162,8 @@ TEST_F(BatchShapeSpace, ATableIsNeverWrittenOntoAnInputOrAnotherOutput) {
 
 // The picture of the shape space: written for components that exist, refused whole otherwise.
 TEST_F(BatchShapeSpace, ThePictureNamesTwoComponentsThatExist) {
-  const std::vector<std::string> base = {"--data", kExamples + "shells.txt", "--protocol",
-                                         kExamples + "shells_protocol.txt"};
+  const std::vector<std::string> base = {"--data", examples_dir() + "shells.txt", "--protocol",
+                                         examples_dir() + "shells_protocol.txt"};
   std::vector<std::string> args = base;
   args.insert(args.end(), {"--plot-shape-space", out("s.svg"), "--pcs", "2,3"});
   ASSERT_EQ(run(args), 0) << errors;

@@ -20,8 +20,7 @@ namespace {
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
-const std::string kTps = std::string(TAV_TEST_DATA) + "/tps/";
+const std::string kTps = tav::test::data_dir() + "/tps/";
 
 // Everything one writer puts into a FIFO. Both ends are opened before the writer runs (the
 // test's own write end keeps the reader's from seeing an end too early), so no open waits for
@@ -63,8 +62,8 @@ struct Output {
   std::vector<std::string> input;
 };
 
-const std::vector<std::string> kShells = {"--data", kExamples + "shells.txt", "--protocol",
-                                          kExamples + "shells_protocol.txt"};
+const std::vector<std::string> kShells = {"--data", examples_dir() + "shells.txt", "--protocol",
+                                          examples_dir() + "shells_protocol.txt"};
 
 std::vector<Output> outputs() {
   return {{"--save", "s.txt", kShells},
@@ -157,7 +156,7 @@ TEST(SpecialTargetRefused, AFolderIsNotAFileToWrite) {
   fs::create_directory(folder);
   std::ostringstream err;
   EXPECT_EQ(run_batch(parse_batch_options(
-                          {"--data", kExamples + "shells.txt", "--save-nts", folder.string()}),
+                          {"--data", examples_dir() + "shells.txt", "--save-nts", folder.string()}),
                       err),
             1);
   EXPECT_THAT(err.str(), HasSubstr("it is a folder"));

@@ -23,16 +23,14 @@ namespace {
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-const std::string kExamples = std::string(TAV_SOURCE_DIR) + "/examples/";
-
 using Batch = BatchTest;
 
 TEST_F(Batch, WritesEverySelectionAndThePicture) {
-  ASSERT_EQ(
-      run({"--data", kExamples + "shells.txt", "--protocol", kExamples + "shells_protocol.txt",
-           "--distance", "--save", out("all.txt"), "--save-lm", out("lm.txt"),
-           "--save-reference-lmslm", out("ref.txt"), "--plot", out("p.svg")}),
-      0)
+  ASSERT_EQ(run({"--data", examples_dir() + "shells.txt", "--protocol",
+                 examples_dir() + "shells_protocol.txt", "--distance", "--save", out("all.txt"),
+                 "--save-lm", out("lm.txt"), "--save-reference-lmslm", out("ref.txt"), "--plot",
+                 out("p.svg")}),
+            0)
       << errors;
   EXPECT_EQ(read_data_file(out("all.txt")).x.cols(), 65);
   EXPECT_EQ(read_data_file(out("lm.txt")).x.cols(), 9);  // 4 landmarks and the trailing value
@@ -58,8 +56,8 @@ TEST_F(Batch, AnIteratedRunThatSettlesAboveItsToleranceExitsWithThree) {
 // The batch tool builds no figure: the picture of --plot is drawn for the export alone, and
 // nothing of it is left in the session afterwards.
 TEST_F(Batch, NoFigureIsBuiltAndThePictureIsDrawnForTheExportAlone) {
-  const std::vector<std::string> args = {"--data",     kExamples + "shells.txt",
-                                         "--protocol", kExamples + "shells_protocol.txt",
+  const std::vector<std::string> args = {"--data",     examples_dir() + "shells.txt",
+                                         "--protocol", examples_dir() + "shells_protocol.txt",
                                          "--save",     out("all.txt")};
   ASSERT_EQ(run(args), 0) << errors;
   EXPECT_TRUE(session->objects().children(0).empty());
@@ -74,8 +72,9 @@ TEST_F(Batch, NoFigureIsBuiltAndThePictureIsDrawnForTheExportAlone) {
 }
 
 TEST_F(Batch, WithoutAProtocolThePlainConsensusTreatsEveryPointAsALandmark) {
-  ASSERT_EQ(run({"--data", kExamples + "shells.txt", "--save-lm", out("lm.txt"), "--digits", "12"}),
-            0)
+  ASSERT_EQ(
+      run({"--data", examples_dir() + "shells.txt", "--save-lm", out("lm.txt"), "--digits", "12"}),
+      0)
       << errors;
   const Matrix x = read_data_file(out("lm.txt")).x;
   EXPECT_EQ(x.cols(), 65);
@@ -89,8 +88,8 @@ TEST_F(Batch, WithoutAProtocolThePlainConsensusTreatsEveryPointAsALandmark) {
 // consensus stops by its own rule, one pass short of that).
 TEST_F(Batch, TheSavedConsensusIsTheMeanOfTheSavedSampleInEverySlidingMode) {
   for (const char* mode : {"--distance", "--iterate", "--no-align", ""}) {
-    std::vector<std::string> args = {"--data",           kExamples + "shells.txt",
-                                     "--protocol",       kExamples + "shells_protocol.txt",
+    std::vector<std::string> args = {"--data",           examples_dir() + "shells.txt",
+                                     "--protocol",       examples_dir() + "shells_protocol.txt",
                                      "--save",           out("all.txt"),
                                      "--save-reference", out("ref.txt"),
                                      "--digits",         "17"};
@@ -113,8 +112,10 @@ TEST_F(Batch, AFailedStepEndsWithStatusOneAndTheReason) {
   EXPECT_EQ(run({"--data", out("absent.txt"), "--save", out("s.txt")}), 1);
   EXPECT_THAT(errors, HasSubstr("absent.txt"));
   EXPECT_FALSE(fs::exists(out("s.txt")));
-  EXPECT_EQ(run({"--data", kExamples + "shells.txt", "--protocol", kExamples + "shells.txt"}), 1);
-  EXPECT_THAT(errors, HasSubstr("--protocol " + kExamples + "shells.txt: "));
+  EXPECT_EQ(
+      run({"--data", examples_dir() + "shells.txt", "--protocol", examples_dir() + "shells.txt"}),
+      1);
+  EXPECT_THAT(errors, HasSubstr("--protocol " + examples_dir() + "shells.txt: "));
 }
 
 TEST_F(Batch, BadArgumentsAreRefusedWithAHint) {

@@ -112,7 +112,7 @@ TEST(GoldenResults, EveryModeWritesTheKeptBytes) {
   for (const Case& c : cases.runs) {
     SCOPED_TRACE(c.name);
     const TempDir dir;
-    std::vector<std::string> args = placed(c.args, std::string(TAV_SOURCE_DIR) + "/");
+    std::vector<std::string> args = placed(c.args, tav::test::source_dir() + "/");
     const bool protocol = std::find(args.begin(), args.end(), "--protocol") != args.end();
     for (const auto* outputs : {&cases.outputs, &cases.protocol_outputs})
       if (outputs == &cases.outputs || protocol)

@@ -20,7 +20,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 namespace fs = std::filesystem;
 
-const std::string kFaults = std::string(TAV_TEST_DATA) + "/faults/";
+const std::string kFaults = tav::test::data_dir() + "/faults/";
 
 // A case: arguments (fixture names are taken from tests/data/faults, "@name" is a file in the
 // case's scratch folder), the exit status, what standard error must say, and an output file
@@ -229,7 +229,7 @@ class BatchPipedInput : public BatchFault {
 };
 
 TEST_F(BatchPipedInput, SuggestedProtocolOfTpsDataFromStandardInput) {
-  const std::string tps = read(std::string(TAV_TEST_DATA) + "/tps/wings.tps");
+  const std::string tps = read(tav::test::data_dir() + "/tps/wings.tps");
   ASSERT_EQ(
       run_with_stdin(tps, {"--data", "/dev/stdin", "--suggest-protocol", (dir / "p.txt").string()}),
       0)

@@ -14,8 +14,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const std::string kData = std::string(TAV_TEST_DATA) + "/faults/good.txt";
-const std::string kProtocol = std::string(TAV_TEST_DATA) + "/faults/protocol_four_landmarks.txt";
+const std::string kData = tav::test::data_dir() + "/faults/good.txt";
+const std::string kProtocol = tav::test::data_dir() + "/faults/protocol_four_landmarks.txt";
 
 Consensus exhausted(const Matrix&, const CurveProtocol&) { throw std::bad_alloc(); }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+#include "sliding/cholesky_fill.h"
+
 namespace tav {
 namespace {
 
@@ -13,12 +15,6 @@ Matrix spd(Index n, unsigned seed) {
   return r * r.transpose() + static_cast<double>(n) * Matrix::Identity(n, n);
 }
 
-void load_lower(SmallCholesky& c, const Matrix& a) {
-  c.resize(a.rows());
-  for (Index j = 0; j < a.cols(); ++j)
-    for (Index i = j; i < a.rows(); ++i) c.lower(i, j) = a(i, j);
-}
-
 // Sizes on both sides of the panel width and the row blocks, and a curve-sized one; the same
 // object is reused across sizes, as a slide's workspace is across curves.
 TEST(SmallCholesky, SolvesLikeADenseFactorisationAtEverySize) {
@@ -26,7 +22,7 @@ TEST(SmallCholesky, SolvesLikeADenseFactorisationAtEverySize) {
   for (const Index n : {1, 2, 3, 4, 5, 5, 7, 8, 9, 12, 13, 13, 17, 50, 3}) {
     const Matrix a = spd(n, static_cast<unsigned>(n));
     const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(n, -1, 2);
-    load_lower(c, a);
+    test::load_lower(c, a);
     ASSERT_TRUE(c.factor()) << n;
     Eigen::VectorXd x = b;
     c.solve(x);
@@ -45,10 +41,10 @@ TEST(SmallCholesky, RefusesMatricesThatAreNotPositiveDefinite) {
   Matrix not_a_number = a;
   not_a_number(3, 1) = std::numeric_limits<double>::quiet_NaN();
   for (const Matrix* m : {&indefinite, &rank_deficient, &not_a_number}) {
-    load_lower(c, *m);
+    test::load_lower(c, *m);
     EXPECT_FALSE(c.factor());
   }
-  load_lower(c, a);  // the workspace recovers after a failure
+  test::load_lower(c, a);  // the workspace recovers after a failure
   EXPECT_TRUE(c.factor());
 }
 

@@ -10,6 +10,7 @@
 #include "sliding/bending_fixtures.h"
 #include "sliding/bending_slide.h"
 #include "sliding/cholesky.h"
+#include "sliding/cholesky_fill.h"
 #include "support/test_support.h"
 
 namespace tav {
@@ -40,12 +41,6 @@ Matrix spd_with_condition(Index n, double condition, unsigned seed) {
   return q * ev.asDiagonal() * q.transpose();
 }
 
-void load_lower(SmallCholesky& c, const Matrix& a) {
-  c.resize(a.rows());
-  for (Index j = 0; j < a.cols(); ++j)
-    for (Index i = j; i < a.rows(); ++i) c.lower(i, j) = a(i, j);
-}
-
 // Sizes below, at and past the panel width and the row blocks of eight, and around a hundred
 // (a long curve); conditions from benign to 1e12. The error allowed grows with the condition
 // as a backward-stable solve's does.
@@ -57,7 +52,7 @@ TEST(KernelWidths, CholeskySolvesAsTheDenseFactorisationDoes) {
         const Matrix a = spd_with_condition(n, condition, static_cast<unsigned>(n));
         const Eigen::VectorXd want = Eigen::VectorXd::LinSpaced(n, -1, 2);
         const Eigen::VectorXd b = a * want;
-        load_lower(c, a);
+        test::load_lower(c, a);
         ASSERT_TRUE(c.factor()) << n << " " << condition;
         Eigen::VectorXd x = b;
         c.solve(x);
@@ -83,10 +78,10 @@ TEST(KernelWidths, CholeskyRefusesWhatIsNotPositiveDefinite) {
       not_a_number(n - 1, 5) = std::numeric_limits<double>::quiet_NaN();
       Matrix rank_deficient = Matrix::Ones(n, n);
       for (const Matrix* m : {&indefinite, &not_a_number, &rank_deficient}) {
-        load_lower(c, *m);
+        test::load_lower(c, *m);
         EXPECT_FALSE(c.factor()) << n;
       }
-      load_lower(c, spd_with_condition(n, 10, 5));  // the workspace recovers after a failure
+      test::load_lower(c, spd_with_condition(n, 10, 5));  // the workspace recovers after a failure
       EXPECT_TRUE(c.factor()) << n;
     }
   });

@@ -6,7 +6,16 @@
 
 namespace tav::test {
 
-std::string data_path(const std::string& name) { return std::string(TAV_TEST_DATA) + "/" + name; }
+std::string source_dir() { return TAV_SOURCE_DIR; }
+std::string data_dir() { return TAV_TEST_DATA; }
+std::string examples_dir() { return source_dir() + "/examples/"; }
+std::string data_path(const std::string& name) { return data_dir() + "/" + name; }
+
+std::string joined_lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
 
 double max_abs_diff(const Matrix& a, const Matrix& b) {
   if (a.rows() != b.rows() || a.cols() != b.cols()) return std::numeric_limits<double>::infinity();

@@ -10,8 +10,17 @@
 
 namespace tav::test {
 
+// The source tree and its test fixtures (tests/data), as this build knows them. Only the test
+// support's own file is compiled with these places, so that every other test file compiles
+// alike in any checkout and a compiler cache serves a second checkout from the first.
+std::string source_dir();
+std::string data_dir();
+// The bundled example's folder, with a trailing slash.
+std::string examples_dir();
 // Path of a fixture under tests/data.
 std::string data_path(const std::string& name);
+// The lines, each ended by a line feed: the text of a file written line by line.
+std::string joined_lines(const std::vector<std::string>& lines);
 // Largest absolute element difference (infinity when the shapes differ).
 double max_abs_diff(const Matrix& a, const Matrix& b);
 
