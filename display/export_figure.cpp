@@ -97,13 +97,16 @@ cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned 
 void export_figure(const Objects& g, Handle figure, const std::string& path) {
   if (path.empty()) throw Error("Could not write the figure: no file name was given");
   const Format format = format_of(path);
-  save_file(path, [&](const TextSink& put) {
-    TextSink sink = put;
-    const cairo_status_t status = write_picture(format, write_to_sink, &sink, g, figure);
-    if (status != CAIRO_STATUS_SUCCESS)
-      throw Error("Could not write the figure to \"" + shown_name(path) +
-                  "\": " + cairo_status_to_string(status) + "; nothing was written");
-  });
+  try {
+    save_file(path, [&](const TextSink& put) {
+      TextSink sink = put;
+      const cairo_status_t status = write_picture(format, write_to_sink, &sink, g, figure);
+      if (status != CAIRO_STATUS_SUCCESS)
+        throw Error(std::string(cairo_status_to_string(status)) + "; nothing was written");
+    });
+  } catch (const Error& e) {
+    throw Error("Could not write the figure to \"" + shown_name(path) + "\": " + e.what());
+  }
 }
 
 void check_picture_name(const std::string& path) { format_of(path); }
