@@ -1,18 +1,13 @@
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo-svg.h>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "display/render.h"
 #include "platform/format.h"
-#include "platform/save_target.h"
+#include "platform/save_file.h"
 #include "platform/shown_name.h"
 
 namespace tav {
@@ -36,13 +31,7 @@ Format format_of(const std::string& path) {
               "; end the name with .eps, .ps, .pdf, .svg or .png; nothing was written");
 }
 
-// cairo writes through this: into a file or into memory.
-cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
-  return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length
-             ? CAIRO_STATUS_SUCCESS
-             : CAIRO_STATUS_WRITE_ERROR;
-}
-
+// cairo writes through this into memory.
 template <typename Bytes>
 cairo_status_t write_to_memory(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<Bytes*>(closure)->insert(static_cast<Bytes*>(closure)->end(), data, data + length);
@@ -97,30 +86,10 @@ cairo_status_t write_picture(Format f, cairo_write_func_t write, void* closure, 
                           : write_vector(f, write, closure, g, figure);
 }
 
-[[noreturn]] void fail(const std::string& path, const std::string& why) {
-  throw Error("Could not write the figure to \"" + shown_name(path) + "\": " + why +
-              "; choose a folder that exists and that you may write to");
-}
-
-// A new file beside `path` (same folder, so the final rename never crosses file systems),
-// with the permissions a plainly created file would get.
-std::FILE* open_temporary(const std::string& path, std::string& temp_name) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  temp_name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp_name.data());
-  if (fd < 0) fail(path, std::strerror(errno));
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  std::FILE* file = fdopen(fd, "wb");
-  if (!file) {
-    const int err = errno;
-    close(fd);
-    std::remove(temp_name.c_str());
-    fail(path, std::strerror(err));
-  }
-  return file;
+// cairo writes through this into a save's text.
+cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
+  (*static_cast<TextSink*>(closure))(std::string_view(reinterpret_cast<const char*>(data), length));
+  return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -128,41 +97,19 @@ std::FILE* open_temporary(const std::string& path, std::string& temp_name) {
 void export_figure(const Objects& g, Handle figure, const std::string& path) {
   if (path.empty()) throw Error("Could not write the figure: no file name was given");
   const Format format = format_of(path);
-  if (save_target(path) == SaveTarget::in_place) {
-    // A device or a pipe gets the whole picture, made first, and is never renamed over.
-    std::string bytes;
-    const cairo_status_t status =
-        write_picture(format, write_to_memory<std::string>, &bytes, g, figure);
-    if (status != CAIRO_STATUS_SUCCESS) fail(path, cairo_status_to_string(status));
-    write_in_place(path, bytes);
-    return;
-  }
-  // A symbolic link stays a link: the file it names gets the picture.
-  const std::string target = replaced_file(path);
-  std::string temp;
-  std::FILE* file = open_temporary(target, temp);
-  cairo_status_t status = CAIRO_STATUS_SUCCESS;
   try {
-    status = write_picture(format, write_to_file, file, g, figure);
-  } catch (...) {
-    std::fclose(file);
-    std::remove(temp.c_str());
-    throw;
-  }
-  const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  const int err = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (status != CAIRO_STATUS_SUCCESS || !flushed || !closed) {
-    std::remove(temp.c_str());
-    fail(path,
-         status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status) : std::strerror(err));
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    const int rerr = errno;
-    std::remove(temp.c_str());
-    fail(path, std::strerror(rerr));
+    save_file(path, [&](const TextSink& put) {
+      TextSink sink = put;
+      const cairo_status_t status = write_picture(format, write_to_sink, &sink, g, figure);
+      if (status != CAIRO_STATUS_SUCCESS)
+        throw Error(std::string(cairo_status_to_string(status)) + "; nothing was written");
+    });
+  } catch (const Error& e) {
+    throw Error("Could not write the figure to \"" + shown_name(path) + "\": " + e.what());
   }
 }
+
+void check_picture_name(const std::string& path) { format_of(path); }
 
 FigureImages render_figure_images(const Objects& g, Handle figure) {
   FigureImages out;

@@ -55,8 +55,13 @@ void render_figure(cairo_t* cr, const Objects& g, Handle figure);
 // window's resolution); any other ending, or none, raises Error naming the file and the
 // endings written, before anything is written. The picture goes to a temporary file in the same
 // folder that replaces `path` only when complete, so a failure never leaves a half-written
-// file. Raises Error naming the file when it cannot be written.
+// file (platform/save_file.h: links, streams, devices). Raises Error naming the file when it
+// cannot be written.
 void export_figure(const Objects& g, Handle figure, const std::string& path);
+
+// Raises the Error export_figure raises for a name whose ending is no picture format it
+// writes; does nothing for a name it would write. Front ends check their names up front.
+void check_picture_name(const std::string& path);
 
 // The figure rendered in memory, for the clipboard: SVG text and PNG bytes (kPngScale).
 struct FigureImages {

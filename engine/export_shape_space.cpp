@@ -8,6 +8,7 @@ namespace tav {
 
 void export_shape_space(Session& session, const std::string& path, Index a, Index b, double sds) {
   const ShapeSpace s = shape_space(session);
+  require_components(s, "the picture of the shape space");
   const Index m = s.components.components();
   if (a < 1 || b < 1 || a > m || b > m)
     throw Error("the shape space has " + std::to_string(m) +

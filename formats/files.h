@@ -10,6 +10,7 @@
 #include "formats/formats.h"
 #include "formats/tps.h"
 #include "platform/matrix.h"
+#include "platform/save_file.h"
 
 namespace tav {
 
@@ -44,17 +45,14 @@ DataFile read_data_text(const std::string& fname, const std::string& text);
 // "MorphoJ text".
 std::string format_read(const DataFile& file);
 
-// Writes `text` to `path` whole or not at all: a temporary file in the same folder, renamed
-// over the target once every byte is written. A symbolic link is written through to its
-// target; a replaced file keeps its mode; a file the user may not write is refused. A device
-// or a pipe (/dev/null, a FIFO, or a link to one) is written in place, never renamed over; a
-// folder or another kind of file is refused (platform/save_target.h). Temporary files left by
-// a killed save into the same folder are removed. Raises Error naming the file.
+// Writes `text` to `path` whole or not at all, as save_file does (platform/save_file.h): a
+// temporary file renamed over the target, links followed, the replaced file's mode, owner,
+// group and hard links kept, devices, pipes and named streams written in place. Raises Error
+// naming the file.
 void write_file_atomically(const std::string& path, const std::string& text);
 // The same with the text made piece by piece: write(put) hands every piece to put in order, so
 // a large file is never held whole in memory. When write raises, nothing is written and the
 // error goes on to the caller.
-using TextSink = std::function<void(std::string_view)>;
 void write_file_atomically(const std::string& path,
                            const std::function<void(const TextSink&)>& write);
 

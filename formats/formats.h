@@ -48,11 +48,13 @@ ForeignSample read_morphoj(const std::string& fname, const std::string& text);
 // where the id is empty, each written so that the format's reader gives it back, a character
 // the format cannot hold where it stands written as '_' (foreign::written_label).
 // cs: every row's centroid size, written as the variable "CentroidSize" where the format has
-// variables (Morphologika's [labels]); empty: none written.
+// variables (Morphologika's [labels], MorphoJ's last column, which its reader reads back as
+// the size); empty: none written.
 std::string nts_text(const Matrix& x, const std::vector<std::string>& ids, int digits);
 std::string morphologika_text(const Matrix& x, const std::vector<std::string>& ids, const Row& cs,
                               int digits);
-std::string morphoj_text(const Matrix& x, const std::vector<std::string>& ids, int digits);
+std::string morphoj_text(const Matrix& x, const std::vector<std::string>& ids, const Row& cs,
+                         int digits);
 
 // The format a saved sample takes from its file name's ending (any case): ".nts" NTS, ".tps"
 // TPS, ".morphologika.txt" Morphologika, ".morphoj.txt" or ".tsv" MorphoJ text; any other

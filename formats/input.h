@@ -15,7 +15,8 @@ namespace tav {
 inline constexpr size_t kLongestLine = 64u << 20;
 
 // The bytes of `fname`, read once from its start (so pipes and devices work), or nullopt when
-// it cannot be opened. Raises Error naming the file and the line at the first NUL byte (the
+// it cannot be opened. Raises Error saying so for a folder, and naming the file and the line
+// at the first NUL byte (the
 // reading stops there, so a device of zeros ends at once) and at a line longer than
 // kLongestLine.
 std::optional<std::string> read_input(const std::string& fname);

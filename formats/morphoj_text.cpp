@@ -9,14 +9,17 @@ constexpr foreign::LabelRules kMorphojLabels{"\t", ""};
 
 }  // namespace
 
-std::string morphoj_text(const Matrix& x, const std::vector<std::string>& ids, int digits) {
+std::string morphoj_text(const Matrix& x, const std::vector<std::string>& ids, const Row& cs,
+                         int digits) {
   const Index k = (x.cols() - 1) / 2;
+  const bool sized = cs.size() == x.rows();
   std::string text = "ID";
   for (Index p = 1; p <= k; ++p) text += "\tx" + std::to_string(p) + "\ty" + std::to_string(p);
-  text += "\n";
+  text += sized ? "\tCentroidSize\n" : "\n";
   for (Index i = 0; i < x.rows(); ++i) {
     text += foreign::written_label(ids, i, kMorphojLabels);
     for (Index c = 0; c < 2 * k; ++c) text += "\t" + foreign::number_text(x(i, c), digits);
+    if (sized) text += "\t" + foreign::number_text(cs(i), digits);
     text += "\n";
   }
   return text;

@@ -41,8 +41,12 @@ std::optional<std::string> read_input(const std::string& fname) {
   if (!f) return std::nullopt;
   std::string text;
   struct stat st {};
-  if (::fstat(::fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode))
-    text.reserve(static_cast<size_t>(st.st_size) + 1);
+  const bool known = ::fstat(::fileno(f.get()), &st) == 0;
+  // A folder opens, but reading it fails: without this it would read as an empty file.
+  if (known && S_ISDIR(st.st_mode))
+    throw Error("file " + shown_name(fname) +
+                " is a folder, not a file; name the file inside it that holds the data");
+  if (known && S_ISREG(st.st_mode)) text.reserve(static_cast<size_t>(st.st_size) + 1);
   size_t line_start = 0;  // where the line being read began
   size_t size = 0;
   for (;;) {

@@ -10,7 +10,7 @@ std::string sample_text(FileKind kind, const Matrix& x, const std::vector<std::s
     case FileKind::Nts: return nts_text(x, ids, digits);
     case FileKind::Tps: return tps_text(x, ids, digits);
     case FileKind::Morphologika: return morphologika_text(x, ids, cs, digits);
-    case FileKind::MorphoJ: return morphoj_text(x, ids, digits);
+    case FileKind::MorphoJ: return morphoj_text(x, ids, cs, digits);
     case FileKind::Rows: break;
   }
   throw Error(

@@ -9,8 +9,12 @@ Matrix suggest_protocol(const TpsLayout& layout) {
     p.row(row++) << code, 0, static_cast<double>(++point), type;
   };
   for (Index j = 0; j < layout.landmarks; ++j) add(0, 0);
-  for (size_t c = 0; c < layout.curve_points.size(); ++c)
-    for (Index j = 0; j < layout.curve_points[c]; ++j) add(static_cast<double>(c + 1), 1);
+  // Curve codes run 1, 2, ... without a gap: a block of no points gets no code of its own.
+  double code = 0;
+  for (const Index points : layout.curve_points) {
+    if (points > 0) ++code;
+    for (Index j = 0; j < points; ++j) add(code, 1);
+  }
   return p;
 }
 

@@ -15,7 +15,13 @@ double row_centroid_size(const Row& r) {
     sum += dx * dx;
     sum += dy * dy;
   }
-  return std::sqrt(sum);
+  if (plain_sum_of_squares_holds(sum)) return std::sqrt(sum);
+  Eigen::VectorXd deviations(2 * k);
+  for (Index p = 0; p < k; ++p) {
+    deviations(2 * p) = r(2 * p) - cp(0);
+    deviations(2 * p + 1) = r(2 * p + 1) - cp(1);
+  }
+  return scaled_root_sum_of_squares(deviations);
 }
 }  // namespace
 

@@ -1,7 +1,10 @@
 #include "geometry/procrustes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+
+#include "geometry/geometry.h"
 
 namespace tav::detail {
 
@@ -18,7 +21,9 @@ void centre_and_scale(Eigen::Ref<Eigen::VectorXd> specimen, Index k, Index i) {
   auto ys = specimen.tail(k).array();
   xs -= xs.sum() / static_cast<double>(k);
   ys -= ys.sum() / static_cast<double>(k);
-  const double size = specimen.norm();
+  const double plain = specimen.squaredNorm();
+  const double size =
+      plain_sum_of_squares_holds(plain) ? std::sqrt(plain) : scaled_root_sum_of_squares(specimen);
   if (size == 0)
     throw Error("specimen " + std::to_string(i + 1) +
                 ": all its points coincide (centroid size 0); correct or remove this row");

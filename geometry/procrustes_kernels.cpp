@@ -146,8 +146,10 @@ constexpr int kGroup = 8;  // specimens per step of the consensus pass
 // cos and sin of atan2(st, ct), without forming the angle; `none` when both sums are 0.
 inline __attribute__((always_inline)) Turn turn_from_sums(double ct, double st, Turn none) {
   double r = std::sqrt(ct * ct + st * st);
+  // Squares beyond the double's range: below its smallest normal (a reference near 1e-161)
+  // or above its largest.
+  if (!(r >= 1e-140) || !std::isfinite(r)) r = std::hypot(ct, st);
   if (r == 0) return none;
-  if (!std::isfinite(r)) r = std::hypot(ct, st);  // squares beyond the double range
   return {ct / r, st / r};
 }
 

@@ -1,10 +1,13 @@
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <iostream>
 #include <pthread.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/save_target.h"
@@ -38,33 +41,46 @@ class PipeSignalHeld {
   sigset_t pipe_, before_;
 };
 
+// Writes every byte of `bytes` into `fd`; returns how many reached it and the error that
+// stopped it (0 when none).
+std::pair<size_t, int> write_all(int fd, std::string_view bytes) {
+  const PipeSignalHeld held;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return {done, n < 0 ? errno : EIO};
+    done += static_cast<size_t>(n);
+  }
+  return {done, 0};
+}
+
+[[noreturn]] void refuse(const std::string& path, std::string_view bytes, size_t done, int err) {
+  throw Error("cannot write " + shown_name(path) + ": " + std::strerror(err) +
+              (done == 0 ? "; nothing was written"
+                         : "; only the first " + std::to_string(done) + " of " +
+                               std::to_string(bytes.size()) + " bytes were written"));
+}
+
 }  // namespace
 
 void write_in_place(const std::string& path, std::string_view bytes) {
   int fd = -1;
   do fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0)
-    throw Error("cannot write " + shown_name(path) + ": " + std::strerror(errno) +
-                "; nothing was written");
-  const PipeSignalHeld held;
-  size_t done = 0;
-  int err = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
+  if (fd < 0) refuse(path, bytes, 0, errno);
+  auto [done, err] = write_all(fd, bytes);
   if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-  if (err == 0) return;
-  throw Error("cannot write " + shown_name(path) + ": " + std::strerror(err) +
-              (done == 0 ? "; nothing was written"
-                         : "; only the first " + std::to_string(done) + " of " +
-                               std::to_string(bytes.size()) + " bytes were written"));
+  if (err != 0) refuse(path, bytes, done, err);
+}
+
+void write_to_stream(int fd, const std::string& path, std::string_view bytes) {
+  // What the program printed before the save comes first in the stream.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  const auto [done, err] = write_all(fd, bytes);
+  if (err != 0) refuse(path, bytes, done, err);
 }
 
 }  // namespace tav

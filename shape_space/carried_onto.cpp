@@ -1,3 +1,4 @@
+#include "geometry/geometry.h"
 #include "platform/progress.h"
 #include "shape_space/shape_space.h"
 
@@ -9,6 +10,10 @@ namespace tav {
 // contiguous values.
 Matrix carried_onto(const Matrix& from, const Matrix& to, const std::vector<Index>& points) {
   const Index n = from.rows(), k = from.cols() / 2;
+  // The fit is the same for a configuration of any size: tiny or huge ones are carried from
+  // their copies of ordinary size, whose squares stay in the double's range.
+  if (std::optional<Matrix> ordinary = rows_scaled_to_ordinary_size(from, k))
+    return carried_onto(*ordinary, to, points);
   using Column = Eigen::VectorXd;
   Column fx0 = Column::Zero(n), fy0 = Column::Zero(n), tx0 = Column::Zero(n), ty0 = Column::Zero(n);
   for (const Index p : points) {

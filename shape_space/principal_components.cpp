@@ -73,7 +73,7 @@ double sign_of_largest(const Eigen::VectorXd& v) {
 }  // namespace
 
 // v is taken by value and centred in place: a large sample's shape variables are not copied.
-PrincipalComponents principal_components(Matrix v, Index max_components) {
+PrincipalComponents principal_components(Matrix v, Index max_components, double least_variance) {
   PrincipalComponents pc;
   const Index n = v.rows(), p = v.cols();
   pc.mean = n > 0 ? Row(v.colwise().mean()) : Row::Zero(p);
@@ -88,7 +88,7 @@ PrincipalComponents principal_components(Matrix v, Index max_components) {
   const EigenPairs e = covariance_eigen(centred);
   const Index most = std::min({n - 1, max_components, e.values.size()});
   Index m = 0;
-  while (m < most && e.values(m) > kRounding * e.values(0)) ++m;
+  while (m < most && e.values(m) > kRounding * e.values(0) && e.values(m) > least_variance) ++m;
   pc.eigenvalues = e.values.head(m);
   pc.loadings = e.vectors.leftCols(m);
   for (Index j = 0; j < m; ++j) pc.loadings.col(j) *= sign_of_largest(pc.loadings.col(j));

@@ -6,6 +6,7 @@
 // Configurations are interleaved rows (x1 y1 ... xk yk); where a row is 2k+1 wide its last
 // value (the trailing value) is not a coordinate and is ignored. Pure functions: no I/O, no
 // state.
+#include <string>
 #include <vector>
 
 #include "consensus/curve_protocol.h"
@@ -34,11 +35,12 @@ struct PrincipalComponents {
   Matrix scores{0, 0};          // n×m: (observation - mean) · loadings
   Index components() const { return eigenvalues.size(); }
 };
-// v: n×p. Only components whose variance is above rounding (1e-12 of the largest) are kept,
-// at most min(n - 1, max_components). The eigenvectors come from Eigen's
+// v: n×p. Only components whose variance is above rounding are kept: above 1e-12 of the
+// largest, and above least_variance (the rounding of the observations' own scale), at most
+// min(n - 1, max_components). The eigenvectors come from Eigen's
 // SelfAdjointEigenSolver on the p×p covariance when n > p, on the n×n Gram matrix of the
 // centred observations otherwise (the cheaper of the two; the same components).
-PrincipalComponents principal_components(Matrix v, Index max_components);
+PrincipalComponents principal_components(Matrix v, Index max_components, double least_variance = 0);
 
 // Each row's Procrustes distance to mu: the norm of the difference of the two unit-size
 // configurations (as unit_size_rows makes them; x superimposed on mu). x: n×2k, mu: 1×2k.
@@ -125,6 +127,18 @@ struct ShapeSpace {
 };
 // superimposed: n×m specimens superimposed on the consensus (1×m', m, m' >= 2k with k from
 // superimposed's width: m = 2k or 2k+1). Fills every member but centroid_sizes and slides.
+// A variance of shape is rounding when it is not above rounding_variance(k) (the consensus is
+// of unit size): a sample of one shape (copies turned, scaled or moved) has no components, and
+// a specimen whose squared distance is rounding is no outlier.
 ShapeSpace shape_space_of(const Matrix& superimposed, const Row& consensus);
+
+// The variance of shape that rounding alone gives k points of unit centroid size: 1e-20 · k
+// (the squared size of the consensus, 1, times the point count). A squared slide of one point
+// not above rounding_variance(1) is rounding too: the slide record counts it as 0.
+inline double rounding_variance(Index k) { return 1e-20 * static_cast<double>(k); }
+
+// Raises Error, naming `output` and why, when the shape space has no principal components (a
+// sample of one specimen, or of one shape); does nothing otherwise.
+void require_components(const ShapeSpace& space, const std::string& output);
 
 }  // namespace tav

@@ -84,7 +84,9 @@ SlideRecord slide_record(const Matrix& input, const Matrix& saved, const Row& co
     // hypot over a large sample's every point.
     const auto dx = saved.col(2 * p).array() - carried.col(2 * p).array();
     const auto dy = saved.col(2 * p + 1).array() - carried.col(2 * p + 1).array();
-    r.slides.col(p) = (dx * dx + dy * dy).sqrt().matrix();
+    // A slide that rounding alone gives (a point the run never moved) is no slide.
+    const auto squared = dx * dx + dy * dy;
+    r.slides.col(p) = (squared > rounding_variance(1)).select(squared.sqrt(), 0.0).matrix();
   }
   for (Index p = 0; p < k; ++p) {
     PointSlide& point = r.points[static_cast<size_t>(p)];

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "geometry/geometry.h"
 #include "platform/progress.h"
 #include "shape_space/shape_space.h"
 
@@ -23,13 +24,16 @@ Matrix unit_size_rows(const Matrix& x, Index k) {
     y.col(2 * p + 1) = x.col(2 * p + 1) - cy;
     size2 += y.col(2 * p).cwiseAbs2() + y.col(2 * p + 1).cwiseAbs2();
   }
+  Eigen::VectorXd size = size2.cwiseSqrt();
   for (Index i = 0; i < n; ++i) {
     progress_tick();
-    if (!(size2(i) > 0) || !std::isfinite(size2(i)))
+    if (!plain_sum_of_squares_holds(size2(i)))
+      size(i) = scaled_root_sum_of_squares(y.row(i).transpose());
+    if (!(size(i) > 0) || !std::isfinite(size(i)))
       throw Error("shape space: the points of configuration " + std::to_string(i + 1) +
                   " all coincide (or are not numbers); it has no shape");
   }
-  y.array().colwise() /= size2.array().sqrt();
+  y.array().colwise() /= size.array();
   return y;
 }
 

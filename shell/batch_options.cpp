@@ -2,20 +2,31 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "display/render.h"
 #include "platform/error.h"
+#include "platform/save_target.h"
 #include "platform/shown_name.h"
 #include "shell/batch.h"
 
 namespace tav {
 namespace {
 
+// Where a save of `name` would land (its resolved folder and name, links followed); an input
+// no save could reach, such as one behind a loop of links, by its spelling.
+std::string place_of(const std::string& name) {
+  try {
+    return landing_place(name);
+  } catch (const Error&) {
+    std::error_code e;
+    return std::filesystem::absolute(name, e).lexically_normal().string();
+  }
+}
+
+// Two names are one file when they name one existing file, or when a save of either would land
+// in the same place (one new file through a folder link or a dangling link).
 bool same_file(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code e1, e2;
-  if (fs::equivalent(a, b, e1)) return true;
-  const fs::path pa = fs::absolute(a, e1).lexically_normal(),
-                 pb = fs::absolute(b, e2).lexically_normal();
-  return !e1 && !e2 && pa == pb;
+  std::error_code e;
+  return std::filesystem::equivalent(a, b, e) || place_of(a) == place_of(b);
 }
 
 // "A,B": two different components, each a whole number from 1.
@@ -80,8 +91,8 @@ Output (each written whole or not at all):
                                  [names], each specimen's centroid size as the label
                                  CentroidSize (10 significant digits unless --digits)
   --save-morphoj F               superimposed sample as MorphoJ text: a header row, then
-                                 the ID and x1 y1 ... split by tabs (10 digits unless
-                                 --digits)
+                                 the ID, x1 y1 ... and CentroidSize split by tabs (10
+                                 digits unless --digits)
   --save-protocol-sliders F      the --protocol as a sliders table: before,slider,after
                                  for every semi-landmark and helper point
   --save-scores F                the shape space, a row per specimen (CSV): id,
@@ -100,7 +111,8 @@ Output (each written whole or not at all):
                                  the scores on the components of --pcs, outliers in red,
                                  beside the deformation grids of the shapes 2 standard
                                  deviations either side of the mean along the first
-  --pcs A,B                      the components of --plot-shape-space (default 1,2)
+  --pcs A,B                      the components of --plot-shape-space (default 1,2);
+                                 only with --plot-shape-space
   --digits N                     write numbers with N significant digits instead of 6
   --suggest-protocol F           for a TPS --data file: a protocol to edit, written right
                                  after loading: curve 0 lists the landmarks (type 0), every
@@ -154,6 +166,11 @@ void check_outputs(const BatchOptions& o) {
   for (size_t i = kInputs; i < files.size(); ++i) {
     const std::string& out = o.*files[i].second;
     if (out.empty()) continue;
+    try {
+      landing_place(out);
+    } catch (const Error& e) {
+      throw Error(std::string(files[i].first) + ": " + e.what());  // a loop of links
+    }
     for (size_t j = 0; j < i; ++j) {
       const std::string& other = o.*files[j].second;
       if (other.empty() || !same_file(out, other)) continue;
@@ -240,7 +257,13 @@ BatchOptions parse_batch_options(const std::vector<std::string>& args) {
   if (o.data.empty()) throw Error("--data FILE is required; see tavrel6-batch --help");
   if (!o.save_protocol_sliders.empty() && o.protocol.empty())
     throw Error("--save-protocol-sliders needs --protocol: it writes the protocol the run loads");
+  if (std::find(seen.begin(), seen.end(), "--pcs") != seen.end() && o.plot_shape_space.empty())
+    throw Error(
+        "--pcs chooses the components of the --plot-shape-space picture, which is not asked "
+        "for; add --plot-shape-space F or leave --pcs out; nothing was read or written");
   check_outputs(o);
+  for (const std::string* picture : {&o.plot, &o.plot_shape_space})
+    if (!picture->empty()) check_picture_name(*picture);
   warn_conflicts(o);
   return o;
 }

@@ -197,8 +197,10 @@ void write_shape_space(Session& session, const BatchOptions& o, BatchSteps& step
       steps.status("wrote " + shown_name(path) + " (" + option + ")");
   };
   table("--save-scores", o.save_scores, scores_table);
-  table("--save-pca", o.save_pca,
-        [](const ShapeSpace& s, const auto&, int d) { return components_table(s, d); });
+  table("--save-pca", o.save_pca, [](const ShapeSpace& s, const auto&, int d) {
+    require_components(s, "--save-pca");
+    return components_table(s, d);
+  });
   table("--save-slides", o.save_slides, slides_table);
   if (!o.plot_shape_space.empty() && steps.step("--plot-shape-space", o.plot_shape_space, [&] {
         export_shape_space(session, o.plot_shape_space, o.pcs.first, o.pcs.second);

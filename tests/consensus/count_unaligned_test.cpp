@@ -42,6 +42,19 @@ TEST_P(CountUnaligned, CountsTurnsBeyondTheLimit) {
   EXPECT_EQ(count_unaligned(x, ref, GetParam().limit), GetParam().expect);
 }
 
+// A reference, or specimens, so small that their squares fall below the smallest normal double
+// are turned as at ordinary size: the same count, never "all points coincide".
+TEST_P(CountUnaligned, TinyReferenceAndSpecimensCountAsOrdinaryOnes) {
+  const Row shape = test::sample(test::design(), 1, 0.0, 1).row(0).head(40);
+  const Matrix x = turned_copies(shape, {0, 4, -15, 90, 179});
+  for (const double tiny : {1e-161, 1e-163, 1e-170}) {
+    Matrix small = x;
+    small.leftCols(40) *= tiny;
+    EXPECT_EQ(count_unaligned(x, Row(shape * tiny), GetParam().limit), GetParam().expect) << tiny;
+    EXPECT_EQ(count_unaligned(small, shape, GetParam().limit), GetParam().expect) << tiny;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Limits, CountUnaligned,
                          ::testing::Values(UnalignedCase{"all_but_the_aligned", 1, 4},
                                            UnalignedCase{"ten_degrees", 10, 3},

@@ -134,6 +134,27 @@ TEST_P(RunMode, TurningTheInputGivesTheSameConsensusAndSample) {
   }
 }
 
+// Coordinates whose squares fall below the smallest normal double (near 1e-161 and smaller) are
+// superimposed as if they were of ordinary size. Compared in the scale-free way, after the
+// largest coordinate is taken to 1. (The reference of a run onto it is used at the size given.)
+TEST_P(RunMode, TinyCoordinatesGiveTheSameConsensusAndSample) {
+  const Matrix x = sample();
+  const CurveProtocol p = protocol();
+  const Row reference = reference_for(x, 0);
+  const Consensus base = GetParam().run(x, p, reference);
+  const std::vector<int> all = all_points((x.cols() - 1) / 2);
+  const auto shape = [&](const Row& r) { return points_of(r / r.cwiseAbs().maxCoeff(), all); };
+  for (const double scale : {1e-161, 1e-163, 1e-170}) {
+    Matrix scaled = x;
+    scaled.leftCols(x.cols() - 1) *= scale;
+    const Consensus c = GetParam().run(scaled, p, reference);
+    EXPECT_LT(procrustes_distance(shape(c.y), shape(base.y)), 1e-9) << scale;
+    for (Index i = 0; i < x.rows(); ++i)
+      EXPECT_LT(procrustes_distance(shape(c.xpt.row(i)), shape(base.xpt.row(i))), 1e-9)
+          << scale << ", specimen " << i + 1;
+  }
+}
+
 TEST_P(RunMode, LandmarksKeepTheirOwnShape) {
   const Matrix x = turned(sample(), 90);
   const Consensus c = GetParam().run(x, listed_landmarks_protocol(), reference_for(sample(), 90));

@@ -72,8 +72,8 @@ std::string nts(const Matrix& x, const std::vector<std::string>& ids, const Row&
 std::string mgk(const Matrix& x, const std::vector<std::string>& ids, const Row& cs, int d) {
   return morphologika_text(x, ids, cs, d);
 }
-std::string mj(const Matrix& x, const std::vector<std::string>& ids, const Row&, int d) {
-  return morphoj_text(x, ids, d);
+std::string mj(const Matrix& x, const std::vector<std::string>& ids, const Row& cs, int d) {
+  return morphoj_text(x, ids, cs, d);
 }
 
 class RoundTrip : public FormatsTest,
@@ -107,7 +107,7 @@ TEST_P(RoundTrip, ReadsBackTheNumbersWrittenAndTheLabels) {
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
                          ::testing::Combine(::testing::Values(Writer{"nts", nts, false},
                                                               Writer{"morphologika", mgk, true},
-                                                              Writer{"morphoj", mj, false}),
+                                                              Writer{"morphoj", mj, true}),
                                             ::testing::Values(3, 10, 17)),
                          [](const auto& i) {
                            return std::string(std::get<0>(i.param).name) + "_" +

@@ -30,6 +30,18 @@ INSTANTIATE_TEST_SUITE_P(
         CentroidSizeCase{"one_repeated_point", row({2, 5, 2, 5, 2, 5, 1}), 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// A configuration of any size has its own size, not one that underflowed to 0 or overflowed:
+// near 1e-161 the squares fall below the smallest normal double, from 1e-162 to 0.
+TEST(CentroidSizeScale, TinyAndHugeConfigurationsKeepEveryDigitOfTheirSize) {
+  const Row unit = row({0, 0, 3, 0, 3, 4, 0, 4.5, 1});
+  const double size = centroid_size(Matrix(unit))(0);
+  for (const double scale : {1e-161, 1e-163, 1e-170, 1e-300, 1e200, 1e300}) {
+    Row scaled = unit * scale;
+    scaled(8) = 1;  // the trailing value stays what it was
+    EXPECT_NEAR(centroid_size(Matrix(scaled))(0) / scale, size, 1e-14 * size) << scale;
+  }
+}
+
 TEST(CentroidSizeMatrix, OneSizePerRowInRowOrder) {
   const Matrix x = rows({{0, 0, 3, 4, 1}, {0, 0, 0, 2, 2}, {1, 1, 1, 1, 3}});
   const Eigen::VectorXd got = centroid_size(x);

@@ -25,7 +25,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Pose{"unchanged", 0, 1, 0, 0},
                       Pose{"half_turn_not_mirrored", std::numbers::pi, 1, 0, 0},
                       Pose{"turned_back_from_minus", -2.5, 3, 1, 2},
-                      Pose{"small_and_far", 0.4, 1e-3, 250, -80}, Pose{"large", 1.2, 1e4, -3e3, 5}),
+                      Pose{"small_and_far", 0.4, 1e-3, 250, -80}, Pose{"large", 1.2, 1e4, -3e3, 5},
+                      // Squares below the smallest normal double: sized before squaring.
+                      Pose{"tiny", 0.9, 1e-161, 3e-161, 0}, Pose{"tinier", -2, 1e-170, 0, 1e-170}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(FitOntoSample, ReferenceUsedAsPassedAndEveryRowUnitSize) {
@@ -47,6 +49,17 @@ TEST(FitOntoSample, ReferenceUsedAsPassedAndEveryRowUnitSize) {
     EXPECT_LT(test::max_abs_diff(y.row(i).head(10), ref.head(10)), 0.1);
   }
   EXPECT_EQ(y.col(ref.size() - 1), x.col(ref.size() - 1));
+}
+
+// A reference so small that its squares fall below the smallest normal double turns the
+// specimens as at ordinary size.
+TEST(FitOntoSample, ATinyReferenceTurnsAsAnOrdinaryOne) {
+  const Row ref = test::unit_size(test::kite());
+  Matrix x(3, ref.size());
+  for (Index i = 0; i < x.rows(); ++i)
+    x.row(i) = test::moved(ref, {"", 1.1 * double(i) - 1, 2.0, 1, -1});
+  for (const double tiny : {1e-161, 1e-163, 1e-170})
+    EXPECT_LT(test::max_abs_diff(fit_onto(x, Matrix(tiny * ref)), fit_onto(x, ref)), 1e-12) << tiny;
 }
 
 TEST(FitOntoSample, ZeroReferenceLeavesSpecimenUnturnedAndEmptySampleUnchanged) {

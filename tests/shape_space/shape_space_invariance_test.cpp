@@ -1,6 +1,7 @@
 // The shape space belongs to the shapes, not to how the specimens were placed or listed.
 #include <algorithm>
 #include <cmath>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <random>
@@ -113,6 +114,29 @@ TEST(ShapeSpaceOutliers, ASpecimenWithAMisplacedLandmarkIsTheOnlyOutlier) {
   const ShapeSpace s = space_of(x);
   for (Index i = 0; i < x.rows(); ++i) EXPECT_EQ(s.outliers[static_cast<size_t>(i)], i == 17) << i;
   EXPECT_GT(s.distances(17), s.fence.fence);
+}
+
+// Copies of one specimen, each turned, scaled and moved (or left as it is), are one shape: the
+// rounding that superimposing them leaves is no component, no share of a variance and no
+// outlier.
+TEST(ShapeSpaceOfOneShape, HasNoComponentsAndNoOutliers) {
+  const Matrix one = sample().topRows(1);
+  for (const bool moved : {true, false}) {
+    Matrix x(10, one.cols());
+    for (Index i = 0; i < x.rows(); ++i) {
+      Matrix copy = moved ? turned(one, 0.7 * double(i)) : one;
+      if (moved)
+        copy.leftCols(one.cols() - 1) =
+            copy.leftCols(one.cols() - 1) * (1 + i) + Matrix::Constant(1, one.cols() - 1, 3.0 * i);
+      x.row(i) = copy.row(0);
+    }
+    const ShapeSpace s = space_of(x);
+    EXPECT_EQ(s.components.components(), 0) << (moved ? "moved" : "exact");
+    EXPECT_EQ(s.components.percent.size(), 0);
+    EXPECT_EQ(std::count(s.outliers.begin(), s.outliers.end(), true), 0);
+    EXPECT_THAT([&] { require_components(s, "--save-pca"); },
+                ::testing::ThrowsMessage<Error>(::testing::HasSubstr("no shape variation")));
+  }
 }
 
 struct FenceCase {

@@ -76,6 +76,21 @@ TEST(SlideRecord, APlainSuperimpositionSlidNothingAndASlidingRunDid) {
   }
 }
 
+// A superimposition moves no point along its curve: what rounding leaves of a slide (near
+// 1e-16) is no slide, and no specimen is named as the one that slid most.
+TEST(SlideRecord, ASlideOfRoundingIsNoSlideAndNamesNoSpecimen) {
+  const test::Design d = test::design();
+  const Matrix input = test::varied_sample(d, 10, 0.1, 0.05, 9);
+  const Consensus plain = plain_consensus(input);
+  const SlideRecord still = slide_record(input, plain.xpt, plain.y, d.protocol, design_kinds());
+  EXPECT_EQ(still.slides.cwiseAbs().maxCoeff(), 0.0);
+  for (const PointSlide& point : still.points) {
+    EXPECT_EQ(point.largest, 0.0);
+    EXPECT_EQ(point.specimen, 0);
+    EXPECT_FALSE(point.flagged);
+  }
+}
+
 TEST(SlideRecord, APointThatSlidPastHalfTheGapToItsNeighbourIsFlagged) {
   const test::Design d = test::design();
   const Matrix input = test::sample(d, 6, 0.0, 2);

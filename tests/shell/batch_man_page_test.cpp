@@ -50,9 +50,11 @@ TEST(BatchManPage, EveryOptionOfTheHelpTextIsUnderstood) {
     if (o == "--digits")
       args.push_back("8");
     else if (o == "--pcs")
-      args.push_back("1,3");
-    else if (o.rfind("--save", 0) == 0 || o.rfind("--plot", 0) == 0 || o == "--suggest-protocol" ||
-             o == "--reference" || o == "--protocol" || o == "--data")
+      args.insert(args.end(), {"1,3", "--plot-shape-space", "s.png"});  // the picture it chooses
+    else if (o.rfind("--plot", 0) == 0)
+      args.push_back("f.png");  // a picture's name ends in its format
+    else if (o.rfind("--save", 0) == 0 || o == "--suggest-protocol" || o == "--reference" ||
+             o == "--protocol" || o == "--data")
       args.push_back("f.txt");
     if (o == "--save-protocol-sliders")
       args.insert(args.end(), {"--protocol", "p.txt"});  // writes the protocol read

@@ -24,6 +24,18 @@ class BatchTps : public BatchTest {
  protected:
   void SetUp() override { temp.enter(); }  // names relative to the test's folder
   static Matrix coordinates(const Matrix& x) { return x.leftCols(x.cols() - 1); }
+  // The centroid_size column of a --save-scores table.
+  static std::vector<double> centroid_sizes(const std::string& table) {
+    std::ifstream in(table);
+    std::vector<double> sizes;
+    std::string line;
+    std::getline(in, line);  // the header
+    while (std::getline(in, line)) {
+      const size_t first = line.find(',');
+      sizes.push_back(std::stod(line.substr(first + 1, line.find(',', first + 1) - first - 1)));
+    }
+    return sizes;
+  }
 };
 
 // The two commands of the user's guide: suggest a protocol, then run with it and write TPS.
@@ -46,6 +58,44 @@ TEST_F(BatchTps, SuggestedProtocolRunsAndTheTpsResultReadsBackAsTheRowsResult) {
   EXPECT_EQ(coordinates(tps.x),
             coordinates(rows.x));  // the same numbers, written with the same digits
   EXPECT_EQ(tps.specimen_ids, (std::vector<std::string>{"w1", "w2", "w3", "w4", "5"}));
+}
+
+// A curve block of no points gets no curve code: the codes of the suggestion run without a gap,
+// so the protocol loads and runs.
+TEST_F(BatchTps, SuggestionSkipsACurveBlockOfNoPointsAndRuns) {
+  const std::string data = data_path("tps/empty_curve.tps");  // 3 landmarks, blocks of 0 and 6
+  ASSERT_EQ(run({"--data", data, "--suggest-protocol", "protocol.txt"}), 0) << errors;
+  const Matrix p = read_data_file("protocol.txt").x;
+  ASSERT_EQ(p.rows(), 9);
+  EXPECT_EQ(p.col(0).transpose(), row({0, 0, 0, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(run({"--data", data, "--protocol", "protocol.txt", "--save", "out.txt"}), 0) << errors;
+  EXPECT_EQ(read_data_file("out.txt").x.rows(), 4);
+}
+
+// SCALE=1e-170 makes every coordinate about 1e-169, whose squares are below the smallest
+// normal double: the sample is superimposed as the unscaled one is, and its centroid sizes are
+// the unscaled ones times the scale.
+TEST_F(BatchTps, ATinyScaleGivesTheSuperimpositionOfTheUnscaledSample) {
+  const std::vector<std::string> run_options = {"--protocol", "protocol.txt", "--distance",
+                                                "--digits", "12"};
+  ASSERT_EQ(run({"--data", wings, "--suggest-protocol", "protocol.txt"}), 0) << errors;
+  std::vector<std::string> ordinary = {"--data",       wings,           "--save",
+                                       "ordinary.txt", "--save-scores", "ordinary.csv"};
+  std::vector<std::string> tiny = {
+      "--data", data_path("tps/tiny_scale.tps"), "--save", "tiny.txt", "--save-scores", "tiny.csv"};
+  ordinary.insert(ordinary.end(), run_options.begin(), run_options.end());
+  tiny.insert(tiny.end(), run_options.begin(), run_options.end());
+  ASSERT_EQ(run(ordinary), 0) << errors;
+  ASSERT_EQ(run(tiny), 0) << errors;
+  const Matrix a = read_data_file("ordinary.txt").x, b = read_data_file("tiny.txt").x;
+  ASSERT_EQ(a.rows(), b.rows());
+  EXPECT_LT((coordinates(a) - coordinates(b)).cwiseAbs().maxCoeff(), 1e-10);
+  const std::vector<double> sizes_a = centroid_sizes("ordinary.csv"),
+                            sizes_b = centroid_sizes("tiny.csv");
+  ASSERT_EQ(sizes_a.size(), 5u);
+  ASSERT_EQ(sizes_b.size(), 5u);
+  for (size_t i = 0; i < sizes_a.size(); ++i)
+    EXPECT_NEAR(sizes_b[i] / 1e-170, sizes_a[i], 1e-9 * sizes_a[i]) << i;
 }
 
 struct DigitsCase {
