@@ -26,7 +26,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
-const std::string kShells = std::string(TAV_SOURCE_DIR) + "/examples/shells.txt";
+const std::string kShellsSample = examples_dir() + "shells.txt";
 
 // The exit status the tool gives for `args`, as its main function gives it: 2 for arguments
 // refused before any work. What it says goes to `said`.
@@ -70,7 +70,7 @@ class BatchOutputs : public ::testing::Test {
   // The table --save-scores writes for the example into a plain file.
   std::string plain_scores() {
     std::string said;
-    EXPECT_EQ(batch_status({"--data", kShells, "--save-scores", file("plain.csv")}, said), 0);
+    EXPECT_EQ(batch_status({"--data", kShellsSample, "--save-scores", file("plain.csv")}, said), 0);
     return read(file("plain.csv"));
   }
   std::string file(const char* name) const { return temp.file(name); }
@@ -110,7 +110,7 @@ TEST_P(NamedStream, IsWrittenIntoAtItsPlaceNeverReplaced) {
     const int fd = ::open(log.c_str(), O_WRONLY | c.open_flags);
     if (fd < 0 || ::lseek(fd, 0, SEEK_END) < 0 || ::dup2(fd, c.descriptor) < 0) return 101;
     std::string said;
-    const std::vector<std::string> args{"--data", kShells, "--quiet", "--save-scores", name};
+    const std::vector<std::string> args{"--data", kShellsSample, "--quiet", "--save-scores", name};
     return batch_status(args, said);
   });
   ASSERT_TRUE(WIFEXITED(status));
@@ -141,7 +141,7 @@ TEST_F(BatchOutputs, StandardErrorKeepsTheStatusLinesBeforeTheTable) {
   const int status = in_child([&] {
     const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
     if (fd < 0 || ::dup2(fd, 2) < 0) return 101;
-    return run_batch(parse_batch_options({"--data", kShells, "--save-pca", "/dev/stderr",
+    return run_batch(parse_batch_options({"--data", kShellsSample, "--save-pca", "/dev/stderr",
                                           "--save-scores", file("s.csv")}),
                      std::cerr);
   });
@@ -157,7 +157,8 @@ TEST_F(BatchOutputs, StandardErrorKeepsTheStatusLinesBeforeTheTable) {
 // found before anything is read or written.
 TEST_F(BatchOutputs, ComponentsWithoutTheShapeSpacePictureAreAUsageError) {
   std::string said;
-  EXPECT_EQ(batch_status({"--data", kShells, "--pcs", "1,3", "--save", file("s.txt")}, said), 2);
+  EXPECT_EQ(batch_status({"--data", kShellsSample, "--pcs", "1,3", "--save", file("s.txt")}, said),
+            2);
   EXPECT_THAT(said, HasSubstr("add --plot-shape-space F or leave --pcs out"));
   EXPECT_FALSE(fs::exists(file("s.txt")));
 }
@@ -174,7 +175,8 @@ TEST_F(BatchOutputs, TwoNamesOfOneNewFileAreRefusedBeforeAnyWork) {
       {file("dangling"), file("target.txt")}};
   for (const auto& [first, second] : pairs) {
     std::string said;
-    EXPECT_EQ(batch_status({"--data", kShells, "--save", first, "--save-lm", second}, said), 2)
+    EXPECT_EQ(batch_status({"--data", kShellsSample, "--save", first, "--save-lm", second}, said),
+              2)
         << first << " " << second;
     EXPECT_THAT(said, HasSubstr("would overwrite the --save file written by the same run"));
   }
@@ -192,7 +194,7 @@ TEST_F(BatchOutputs, TooManyLinksAreRefusedAndNoLinkIsReplaced) {
   fs::create_symlink("loop_a", dir / "loop_b");
   for (const char* name : {"chain0", "loop_a"}) {
     std::string said;
-    EXPECT_EQ(batch_status({"--data", kShells, "--save", file(name)}, said), 2) << name;
+    EXPECT_EQ(batch_status({"--data", kShellsSample, "--save", file(name)}, said), 2) << name;
     EXPECT_THAT(said, HasSubstr("Too many levels of symbolic links")) << name;
     EXPECT_THAT([&] { write_file_atomically(file(name), "1 2 3\n"); },
                 ::testing::ThrowsMessage<Error>(HasSubstr("Too many levels of symbolic links")))
@@ -223,7 +225,8 @@ TEST_F(BatchOutputs, AFileWithAnotherHardLinkIsWrittenInPlace) {
   std::ofstream(dir / "a.csv") << "earlier\n";
   fs::create_hard_link(dir / "a.csv", dir / "b.csv");
   std::string said;
-  EXPECT_EQ(batch_status({"--data", kShells, "--save-scores", file("a.csv")}, said), 0) << said;
+  EXPECT_EQ(batch_status({"--data", kShellsSample, "--save-scores", file("a.csv")}, said), 0)
+      << said;
   EXPECT_EQ(read(dir / "a.csv"), table);
   EXPECT_EQ(read(dir / "b.csv"), table);
   EXPECT_EQ(fs::hard_link_count(dir / "a.csv"), 2u);
@@ -239,7 +242,8 @@ TEST_F(BatchOutputs, AReplacedFileKeepsItsOwnerGroupAndMode) {
   ASSERT_EQ(::chown(target.c_str(), 4242, 4343), 0);
   ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
   std::string said;
-  EXPECT_EQ(batch_status({"--data", kShells, "--save-scores", target.string()}, said), 0) << said;
+  EXPECT_EQ(batch_status({"--data", kShellsSample, "--save-scores", target.string()}, said), 0)
+      << said;
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 4242u);
