@@ -34,8 +34,7 @@ void check_protocol(const Matrix& protoc, const std::string& file, Index k) {
       throw Error(where(file, i) + "the curve code " + g_text(code, 17) +
                   " is too large: codes run from -" + std::to_string(kLargestCurveCode) + " to " +
                   std::to_string(kLargestCurveCode) +
-                  "; number the curves -1, -2, ... (closed) and 1, "
-                  "2, ... (open)");
+                  "; number the curves -1, -2, ... (closed) and 1, 2, ... (open)");
     if (point != std::floor(point) || point < 1)
       throw Error(where(file, i) + "the point " + g_text(point) +
                   " is not a positive whole number; points are numbered from 1");
