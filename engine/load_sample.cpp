@@ -82,9 +82,10 @@ void forget_protocol_of_other_point_count(Session& session, Index points) {
 // Each specimen's centroid size as read. Another program's file carries it as the trailing
 // value, which a Morphologika file written by the program holds from the sample first loaded
 // (its coordinates are superimposed, of unit size); the trailing value of numeric rows may be
-// an ID, so their sizes come from the coordinates.
+// an ID, so their sizes come from the coordinates, unless their header names it the size.
 Row sizes_as_read(const DataFile& f) {
-  if (f.kind == FileKind::Rows || f.x.cols() == 0) return foreign::centroid_sizes(f.x);
+  if ((f.kind == FileKind::Rows && !f.trailing_is_size) || f.x.cols() == 0)
+    return foreign::centroid_sizes(f.x);
   return f.x.col(f.x.cols() - 1).transpose();
 }
 
@@ -108,6 +109,7 @@ Notes load_sample_text(Session& session, const std::string& name, const std::str
     sample.tps_layout = std::move(f.tps_layout);
     sample.centroid_sizes = sizes_as_read(f);
     sample.trailing_text = std::move(f.trailing);
+    sample.trailing_is_size = f.trailing_is_size;
     sample.unread_lines = f.unread_lines;
     sample.rows = std::move(f.x);  // the file's matrix is not needed again: no third copy
   } catch (const std::bad_alloc&) {

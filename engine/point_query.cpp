@@ -4,6 +4,7 @@
 
 #include "engine/sample.h"
 #include "engine/session.h"
+#include "platform/shown_name.h"
 
 namespace tav {
 namespace {
@@ -104,7 +105,7 @@ std::string describe_specimen(const EngineState& s, Index specimen) {
     return text + " (line " + std::to_string(specimen) + " of " + s.loaded.file + ")";
   const size_t i = static_cast<size_t>(specimen - 1);
   const std::string id = specimen >= 1 && i < s.loaded.ids.size() ? s.loaded.ids[i] : "";
-  return text + " of " + s.loaded.file + (id.empty() ? "" : " (ID=" + id + ")");
+  return text + " of " + s.loaded.file + (id.empty() ? "" : " (ID=" + shown_name(id) + ")");
 }
 
 void highlight_specimen(Session& session, Index specimen) {

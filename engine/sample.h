@@ -23,7 +23,8 @@ struct Sample {
   // trailing_values().
   Matrix rows{0, 0};
   std::vector<std::string> trailing_text;  // numeric rows: each trailing value as written
-  std::vector<std::string> ids;            // TPS: each specimen's ID= ("" where none); else empty
+  std::vector<std::string> ids;            // the file's labels ("" where none); rows: empty
+  bool trailing_is_size = false;           // rows: the header names the trailing value the size
   Row centroid_sizes{0};                   // of every specimen as read, in the file's units
   std::string file;                        // the file's name without its folder
   std::string format;                      // the format it was read in ("numeric rows", ...)
@@ -36,8 +37,13 @@ struct Sample {
   auto coordinates() const { return rows.leftCols(2 * points()); }
   auto trailing_values() const { return rows.col(rows.cols() - 1); }
   // The specimens' names for the writers of other programs' formats: the file's own IDs, or
-  // each row's trailing value as written.
-  const std::vector<std::string>& labels() const { return ids.empty() ? trailing_text : ids; }
+  // each row's trailing value as written, or none (the specimens' numbers) where that value is
+  // the centroid size.
+  const std::vector<std::string>& labels() const {
+    static const std::vector<std::string> none;
+    if (!ids.empty()) return ids;
+    return trailing_is_size ? none : trailing_text;
+  }
 };
 
 enum class PointKind : unsigned char { landmark = 0, semilandmark = 1, helper = 2 };

@@ -131,7 +131,12 @@ std::string morphoj_columns(const std::vector<std::string>& names, ColumnHeader&
   std::vector<size_t> other;
   for (size_t c = 1; c < names.size(); ++c) {
     if (h.place[c] >= 0) continue;
-    if (size_name(names[c]) && h.size_column < 0)
+    if (size_name(names[c]) && h.size_column >= 0)
+      return "columns " + std::to_string(h.size_column + 1) + " " +
+             foreign::shown(names[static_cast<size_t>(h.size_column)]) + " and " +
+             std::to_string(c + 1) + " " + foreign::shown(names[c]) +
+             " both name the centroid size: expected one centroid-size column; remove the other";
+    if (size_name(names[c]))
       h.size_column = static_cast<Index>(c);
     else if (log_size_name(names[c]))
       h.log_columns.push_back(static_cast<Index>(c));
@@ -164,6 +169,7 @@ ColumnHeader column_header(const std::vector<std::string>& names) {
     return h;
   }
   h.layout = FileKind::Rows;
+  if (size_name(names.back())) h.size_column = static_cast<Index>(names.size() - 1);
   std::vector<size_t> inside;
   for (size_t c = 0; c + 1 < names.size(); ++c)
     if (!coords[c]) inside.push_back(c);

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "formats/line_fields.h"
 
 namespace tav {
@@ -7,9 +5,9 @@ namespace tav {
 bool every_field(std::string_view line, char sep,
                  const std::function<bool(const std::string&)>& holds) {
   for (size_t start = 0; start <= line.size();) {
-    const size_t end = std::min(line.find(sep, start), line.size());
-    if (!holds(trimmed(line.substr(start, end - start)))) return false;
-    start = end + 1;
+    const TableField f = field_at(line, start, sep);
+    if (!holds(f.text)) return false;
+    start = f.next;
   }
   return true;
 }

@@ -24,6 +24,8 @@ struct DataFile {
   bool decimal_comma = false;         // commas sit between digits only and blanks separate values
   bool commas = false;                // some value is followed by a comma
   long header_line = 0;               // numeric rows: the line of column names above them; 0: none
+  bool trailing_is_size = false;      // numeric rows: the header names the trailing value the
+                                      // centroid size ("CentroidSize"), so it is no label
   std::vector<std::string> trailing;  // numeric rows: each row's last value as written in the file
   std::vector<std::string> warnings;  // to show the user (TPS: scale not applied, ...)
   std::vector<std::string> specimen_ids;  // TPS: the ID= of every row, "" where none; else empty

@@ -14,15 +14,17 @@ namespace tav {
 enum class FileKind { Rows, Tps, Nts, Morphologika, MorphoJ };
 
 // The kind of landmark file fname holds, told by its first lines: "LM=" begins TPS, a quoted
-// comment or an NTS header ("1 n p 0" with DIM= or an L-marked count) begins NTS, a
-// [section] (after ' comments) begins Morphologika. A first line whose fields are split by
-// tabs, semicolons or commas is told by column_header (engine/column_header.h) when it is a
-// header of names (a line of quoted names is one, not an NTS comment): coordinates and then a
-// trailing column are Rows under a header, anything else MorphoJ text (whose reader refuses
-// names that do not settle the reading); a data line begins MorphoJ text when its first field
-// is a text label. Everything else is Rows. recognise_text tells it from the file's bytes
-// (a UTF-8 byte order mark skipped; LF, CR LF or CR line ends); recognise_file reads fname once
-// for it, and a file that cannot be opened or read is Rows.
+// comment or an NTS header ("t n p 0" of a whole matrix type t with DIM= or an L-marked count)
+// begins NTS, a [section] (after ' comments) begins Morphologika. A first line whose fields are
+// split by tabs, semicolons or commas is told by column_header (formats/column_header.h) when it
+// is a header of names (a line whose first field is quoted text, as CSV quotes it, is a table's
+// line, not an NTS comment): coordinates and then a trailing column are Rows under a header,
+// anything else MorphoJ text (whose reader refuses names that do not settle the reading); a
+// data line begins MorphoJ text when its first field is a text label (quoted text, or a word
+// that spells no value: "NA", "NaN", "inf", "n/a" and "missing" are values, so the rows reader
+// refuses them with their line). Everything else is Rows. recognise_text tells it from the
+// file's bytes (a UTF-8 byte order mark skipped; LF, CR LF or CR line ends); recognise_file
+// reads fname once for it, and a file that cannot be opened or read is Rows.
 FileKind recognise_text(std::string_view text);
 FileKind recognise_file(const std::string& fname);
 const char* file_kind_name(FileKind kind);

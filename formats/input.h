@@ -39,6 +39,7 @@ struct RowsRead {
   bool decimal_comma = false;         // commas sit between digits only, and blanks separate values
   bool commas = false;                // some value is followed by a comma
   long header_line = 0;               // the line of column names the rows came under; 0: none
+  bool trailing_is_size = false;      // the header names the trailing column the centroid size
 };
 
 // Reads numeric rows from `text` (the contents of `fname`, named in messages). Line ends are
@@ -52,7 +53,9 @@ RowsRead read_rows(const std::string& fname, std::string_view text, long first_l
 // The rows of a sample file, under a header line or not. A first line of column names split by
 // tabs or commas (column_header: x1 y1 ... xk yk in any order, then one trailing column) is not
 // read as a row: the rows below it are read by read_rows and each row's coordinates put in the
-// order x1 y1 ... xk yk; every row must hold as many values as the header names. A header that
+// order x1 y1 ... xk yk; every row must hold as many values as the header names. A trailing
+// column named as the centroid size ("CentroidSize", as MorphoJ text names it) holds each
+// specimen's size, which must be above 0. A header that
 // does not settle this layout, and a row of another width, raise Error naming the file and the
 // line. Without a header line, read_rows.
 RowsRead read_sample_rows(const std::string& fname, std::string_view text);

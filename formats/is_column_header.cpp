@@ -12,7 +12,7 @@ bool is_column_header(std::string_view line, char sep) {
                      [&](const std::string& f) {
                        letter |= std::any_of(f.begin(), f.end(),
                                              [](unsigned char c) { return std::isalpha(c); });
-                       return parse_number_token(f).status == NumberRead::NotANumber;
+                       return !is_value_word(f);
                      }) &&
          letter;
 }

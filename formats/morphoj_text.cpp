@@ -7,6 +7,16 @@ namespace {
 // The fields are split by tabs, as the header row written first says.
 constexpr foreign::LabelRules kMorphojLabels{"\t", ""};
 
+// A label that begins with a quote would read back as quoted text (its quotes dropped): it is
+// written quoted as CSV writes text, each quote doubled, so that it reads back whole.
+std::string label_field(const std::vector<std::string>& ids, Index i) {
+  const std::string label = foreign::written_label(ids, i, kMorphojLabels);
+  if (label.front() != '"') return label;
+  std::string quoted = "\"";
+  for (char c : label) quoted += c == '"' ? "\"\"" : std::string(1, c);
+  return quoted + "\"";
+}
+
 }  // namespace
 
 std::string morphoj_text(const Matrix& x, const std::vector<std::string>& ids, const Row& cs,
@@ -17,7 +27,7 @@ std::string morphoj_text(const Matrix& x, const std::vector<std::string>& ids, c
   for (Index p = 1; p <= k; ++p) text += "\tx" + std::to_string(p) + "\ty" + std::to_string(p);
   text += sized ? "\tCentroidSize\n" : "\n";
   for (Index i = 0; i < x.rows(); ++i) {
-    text += foreign::written_label(ids, i, kMorphojLabels);
+    text += label_field(ids, i);
     for (Index c = 0; c < 2 * k; ++c) text += "\t" + foreign::number_text(x(i, c), digits);
     if (sized) text += "\t" + foreign::number_text(cs(i), digits);
     text += "\n";

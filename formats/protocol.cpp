@@ -10,6 +10,7 @@
 namespace tav {
 namespace {
 constexpr double kMostPoints = 1e6;
+constexpr long kLargestCurveCode = 1000000;  // either side of 0
 
 std::string where(const std::string& file, Index row) {
   return "protocol " + file + ", row " + std::to_string(row + 1) + ": ";
@@ -27,8 +28,13 @@ void check_protocol(const Matrix& protoc, const std::string& file, Index k) {
   std::map<long, std::pair<double, Index>> type_of;  // point -> (type, first row)
   for (Index i = 0; i < protoc.rows(); ++i) {
     const double code = protoc(i, 0), point = protoc(i, 2), type = protoc(i, 3);
-    if (code != std::floor(code) || std::fabs(code) > 1e6)
+    if (code != std::floor(code))
       throw Error(where(file, i) + "the curve code " + g_text(code) + " is not a whole number");
+    if (std::fabs(code) > static_cast<double>(kLargestCurveCode))
+      throw Error(where(file, i) + "the curve code " + g_text(code, 17) +
+                  " is too large: codes run from -" + std::to_string(kLargestCurveCode) + " to " +
+                  std::to_string(kLargestCurveCode) +
+                  "; number the curves -1, -2, ... (closed) and 1, 2, ... (open)");
     if (point != std::floor(point) || point < 1)
       throw Error(where(file, i) + "the point " + g_text(point) +
                   " is not a positive whole number; points are numbered from 1");
@@ -40,6 +46,14 @@ void check_protocol(const Matrix& protoc, const std::string& file, Index k) {
     if (type != 0 && type != 1 && type != 2)
       throw Error(where(file, i) + "the type " + g_text(type) +
                   " is not 0 (landmark), 1 (semi-landmark) or 2 (helper point)");
+    // Curve 0 is the set of landmarks, which never move: a semi-landmark or a helper listed
+    // there would be on no curve to slide along, yet counted as sliding.
+    if (code == 0 && type != 0)
+      throw Error(where(file, i) + "curve 0 lists the landmarks, but the row gives point " +
+                  g_text(point) + " type " + g_text(type) +
+                  (type == 1 ? " (semi-landmark)" : " (helper point)") +
+                  "; give it type 0, or list it in the curve it slides along (a negative code "
+                  "for a closed curve, a positive one for an open curve)");
     const long c = static_cast<long>(code), p = static_cast<long>(point);
     const auto [at, fresh] = in_curve.emplace(std::make_pair(c, p), i);
     if (!fresh)

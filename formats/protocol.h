@@ -21,8 +21,9 @@ std::string protocol_row_forms();
 std::optional<std::string> protocol_row_problem(const std::string& fname, const std::string& text);
 
 // Refuses, before anything changes, a protocol table the run cannot use: fewer than 4 columns,
-// a curve code that is not a whole number, a point index that is not a positive whole number,
-// a gap in the curve codes. k: points per configuration of the loaded data (0: no data).
+// a curve code that is not a whole number or beyond a million either side of 0, a point index
+// that is not a positive whole number, a curve-0 row (the landmarks) of another type than 0, a
+// gap in the curve codes. k: points per configuration of the loaded data (0: no data).
 // Errors name the protocol file and the row.
 void check_protocol(const Matrix& protoc, const std::string& file, Index k);
 

@@ -45,6 +45,7 @@ DataFile from_rows(RowsRead rows) {
   r.decimal_comma = rows.decimal_comma;
   r.commas = rows.commas;
   r.header_line = rows.header_line;
+  r.trailing_is_size = rows.trailing_is_size;
   return r;
 }
 

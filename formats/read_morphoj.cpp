@@ -1,8 +1,8 @@
 // MorphoJ row/column text: one specimen per line, its label and then its coordinates, the fields
 // split by tabs, semicolons or commas (the first of these the first line holds; blanks around a
-// field are not part of it). A first line of column names says which column holds which
-// coordinate and which the centroid size (column_header); without one, the columns after the
-// label are x1 y1 x2 y2 ... in turn.
+// field are not part of it; a quoted field is read as CSV reads it). A first line of column
+// names says which column holds which coordinate and which the centroid size (column_header),
+// which must be above 0; without one, the columns after the label are x1 y1 x2 y2 ... in turn.
 #include "formats/column_header.h"
 #include "formats/foreign_text.h"
 #include "formats/formats.h"
@@ -88,6 +88,12 @@ Row configuration(const std::string& fname, const Columns& c, const Line& line,
                     "value " + std::to_string(col) + " of specimen " + foreign::shown(f[0]) + ": " +
                         foreign::shown(f[col]) + " is not a number" + hint);
     }
+    if (c.slot[col] == 2 * c.points && !(*v > 0))
+      throw failure(fname, line.number,
+                    "specimen " + foreign::shown(f[0]) + ": the centroid size " +
+                        foreign::shown(f[col]) + " in column " + std::to_string(col + 1) +
+                        " is not positive; a size is a length above 0: correct it, or remove "
+                        "the column to have the size computed from the coordinates");
     r(c.slot[col]) = *v;
   }
   return r;

@@ -8,6 +8,7 @@
 #include "formats/foreign_text.h"
 #include "formats/formats.h"
 #include "formats/line_fields.h"
+#include "formats/tps_lines.h"
 #include "platform/error.h"
 
 namespace tav {
@@ -18,18 +19,13 @@ struct Token {
   std::string text;
 };
 
-// The words of the file with their lines, free format: lines end at LF (a CR is white space),
-// and a '"' ends the word it touches and begins a comment to the line's end.
-std::vector<Token> nts_words(std::string_view text) {
+// The words of the file with their lines, free format: lines end at LF, CR LF or a lone CR, and
+// a '"' ends the word it touches and begins a comment to the line's end.
+std::vector<Token> nts_words(const std::string& text) {
   std::vector<Token> out;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  for (long line = 1; !text.empty(); ++line) {
-    const size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view content = text.substr(0, end);
-    for (std::string& word : words(content.substr(0, content.find('"'))))
-      out.push_back({line, std::move(word)});
-    text.remove_prefix(std::min(end + 1, text.size()));
-  }
+  for (const tps::Line& line : tps::nonblank_lines(text))
+    for (std::string& word : words(std::string_view(line.text).substr(0, line.text.find('"'))))
+      out.push_back({line.number, std::move(word)});
   return out;
 }
 
@@ -41,7 +37,7 @@ class NtsParser {
     if (t_.empty())
       throw Error("file " + fname_ + " holds no NTS parameter line (\"1 n p 0 DIM=2\")");
     const long header = t_.front().line;
-    expect_whole(next("the matrix type 1"), "the matrix type 1 (a rectangular matrix)", 1, 1);
+    matrix_type(next("the matrix type 1"));
     bool n_labels = false, p_labels = false;
     const long n = count(next("the number of specimens"), "the number of specimens", n_labels);
     specimens_ = n;
@@ -108,6 +104,16 @@ class NtsParser {
     if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi)) || v != std::floor(v))
       throw fail(t.line, "expected " + what + ", found " + foreign::shown(t.text));
     return static_cast<long>(v);
+  }
+
+  // NTS numbers its matrix types; landmarks are a rectangular matrix (1), specimens by
+  // coordinates. Other types (2 symmetric, 3 diagonal, ...) hold distances or similarities.
+  void matrix_type(const Token& t) const {
+    const double type = value(t, "the matrix type 1 (a rectangular matrix)");
+    if (type != 1)
+      throw fail(t.line, "the matrix type is " + t.text +
+                             ", not 1: only a rectangular matrix (1) of specimens by coordinates "
+                             "holds landmarks; export the landmarks as a rectangular matrix");
   }
 
   // A count, marked L when labels for it follow the parameter line.

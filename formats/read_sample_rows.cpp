@@ -28,6 +28,20 @@ void order_by_name(RowsRead& r, const std::vector<Index>& place) {
   }
 }
 
+// The trailing column holds the centroid sizes: each must be a length above 0. The rows stand on
+// the lines after the header, one each.
+void check_sizes(const std::string& fname, const RowsRead& r, const std::string& name) {
+  for (size_t i = 0; i < r.trailing.size(); ++i) {
+    const double size = r.values[(i + 1) * static_cast<size_t>(r.cols) - 1];
+    if (size > 0) continue;
+    throw Error("file " + fname + ", line " + std::to_string(i + 2) + ": specimen " +
+                std::to_string(i + 1) + ": the centroid size " + shown_token(r.trailing[i]) +
+                " in the last column " + shown_token(name) +
+                " is not positive; a size is a length above 0: correct it, or rename the column "
+                "to carry it as a plain trailing value");
+  }
+}
+
 }  // namespace
 
 RowsRead read_sample_rows(const std::string& fname, std::string_view text) {
@@ -57,6 +71,8 @@ RowsRead read_sample_rows(const std::string& fname, std::string_view text) {
                       (r.decimal_comma ? "; " + decimal_comma_advice() : ""));
   order_by_name(r, h.place);
   r.header_line = 1;
+  r.trailing_is_size = h.size_column >= 0;
+  if (r.trailing_is_size) check_sizes(fname, r, names.back());
   return r;
 }
 

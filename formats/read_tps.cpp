@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "formats/foreign_text.h"
 #include "formats/tps.h"
@@ -7,6 +9,7 @@
 #include "geometry/geometry.h"
 #include "platform/error.h"
 #include "platform/progress.h"
+#include "platform/shown_name.h"
 
 namespace tav {
 namespace {
@@ -26,14 +29,23 @@ struct Specimen {
   std::string id, image;
   ScaleGiven scale_given = ScaleGiven::No;
   double scale = 1;
+  std::map<std::string, std::pair<long, std::string>> given;  // ID, IMAGE, SCALE: line, value
 };
 
-// The specimen as the user knows it: by its ID=, else its IMAGE=, else its number.
+// The specimen as the user knows it: by its ID=, else its IMAGE=, else its number. Control
+// characters in them are shown escaped, so that an ID cannot drive the terminal.
 std::string name(const Specimen& s) {
   const std::string n = "specimen " + std::to_string(s.number);
-  if (!s.id.empty()) return n + " (ID=" + s.id + ")";
-  if (!s.image.empty()) return n + " (IMAGE=" + s.image + ")";
+  if (!s.id.empty()) return n + " (ID=" + shown_name(s.id) + ")";
+  if (!s.image.empty()) return n + " (IMAGE=" + shown_name(s.image) + ")";
   return n;
+}
+
+// Whether two values of `key` say the same: the same text, or for SCALE= the same number.
+bool same_value(const std::string& key, const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const auto x = foreign::number(a), y = foreign::number(b);
+  return key == "SCALE" && x && y && *x == *y;
 }
 
 std::string read_text(const std::string& fname) {
@@ -66,12 +78,24 @@ class Parser {
 
   Index count(const Line& l, const tps::KeyLine& k) const {
     const std::string& v = k.value;
-    const bool whole =
-        !v.empty() && v.size() <= 9 && v.find_first_not_of("0123456789") == std::string::npos;
-    if (!whole)
-      throw fail(l.number,
-                 k.key + "= needs a whole number of points, found \"" + v.substr(0, 40) + "\"");
-    return std::stol(v);
+    if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos)
+      throw fail(l.number, k.key + "= needs a whole number of points, found " + foreign::shown(v));
+    const size_t first = std::min(v.find_first_not_of('0'), v.size() - 1);
+    if (v.size() - first > 9)
+      throw fail(l.number, k.key + "=" + v.substr(0, 40) +
+                               " is too large: a count of points is at most 999999999");
+    return std::stol(v.substr(first));
+  }
+
+  // ID=, IMAGE= and SCALE= each say one thing of a specimen: given again with another value,
+  // which one holds is unknown, so the file is refused (the same value again is harmless).
+  void given_once(Specimen& s, const Line& l, const tps::KeyLine& k) const {
+    const auto [at, fresh] = s.given.emplace(k.key, std::make_pair(l.number, k.value));
+    if (fresh || same_value(k.key, at->second.second, k.value)) return;
+    throw fail(l.number, name(s) + ": " + k.key + "=" + foreign::shown(k.value) +
+                             " here, but line " + std::to_string(at->second.first) + " gives " +
+                             k.key + "=" + foreign::shown(at->second.second) + "; give " + k.key +
+                             "= once per specimen");
   }
 
   Specimen specimen(long number) {
@@ -85,7 +109,7 @@ class Parser {
                  "configurations (x y) can be loaded, so this file is refused");
     if (!k || k->key != "LM")
       throw fail(first.number, "expected LM= to begin specimen " + std::to_string(number) +
-                                   ", found \"" + first.text.substr(0, 40) + "\"");
+                                   ", found " + foreign::shown(first.text));
     s.line = first.number;
     s.layout.landmarks = count(first, *k);
     ++i_;
@@ -101,6 +125,7 @@ class Parser {
                        "; correct the count");
       if (key->key == "LM" || key->key == "LM3") break;
       ++i_;
+      if (key->key == "ID" || key->key == "IMAGE" || key->key == "SCALE") given_once(s, l, *key);
       if (key->key == "CURVES" && s.curves_line == 0)
         curves(s, l, *key);
       else if (key->key == "ID")
@@ -141,8 +166,8 @@ class Parser {
       if (!key || key->key != "POINTS")
         throw fail(p.number, "expected POINTS= for curve " + std::to_string(j + 1) + " of the " +
                                  std::to_string(c) + " that CURVES= on line " +
-                                 std::to_string(l.number) + " announces, found \"" +
-                                 p.text.substr(0, 40) + "\"");
+                                 std::to_string(l.number) + " announces, found " +
+                                 foreign::shown(p.text));
       ++i_;
       const Index n = count(p, *key);
       s.layout.curve_points.push_back(n);
@@ -180,8 +205,8 @@ class Parser {
                                              " of the " + announced);
       const Line& l = lines_[i_];
       if (tps::key_line(l.text))
-        throw fail(l.number, "specimen " + std::to_string(s.number) + ": found \"" +
-                                 l.text.substr(0, 40) + "\" after " + std::to_string(j) +
+        throw fail(l.number, "specimen " + std::to_string(s.number) + ": found " +
+                                 foreign::shown(l.text) + " after " + std::to_string(j) +
                                  " of the " + announced +
                                  "; give every point or correct the count");
       try {

@@ -22,10 +22,12 @@ bool upper_starts(const std::string& token, const char* prefix) {
   return true;
 }
 
-// "1 n p 0 ..." with a DIM= or a count marked L (labels follow): the NTS parameter line.
+// "1 n p 0 ..." with a DIM= or a count marked L (labels follow): the NTS parameter line. Any
+// whole matrix type counts, so that the NTS reader names a type other than 1 (a rectangular
+// matrix) as what is wrong.
 bool nts_header(const std::string& line) {
   const std::vector<std::string> t = words(line);
-  if (t.size() < 4 || t[0] != "1") return false;
+  if (t.size() < 4 || t[0].find_first_not_of("0123456789") != std::string::npos) return false;
   auto labelled = [](const std::string& s) {
     return s.size() > 1 && (s.back() == 'L' || s.back() == 'l') &&
            foreign::number(s.substr(0, s.size() - 1));
@@ -35,18 +37,19 @@ bool nts_header(const std::string& line) {
                      [](const std::string& s) { return upper_starts(s, "DIM="); });
 }
 
-// A line of names each in double quotes, split by tabs, semicolons or commas, as spreadsheets
-// and R export a header: not an NTS comment, although it begins with a quote.
-bool quoted_names(const std::string& line) {
+// A table's line whose first field is quoted text, as spreadsheets and R write a label or a
+// name: not an NTS comment, although it begins with a quote.
+bool quoted_first_field(const std::string& line) {
   const char sep = field_separator(line);
-  return sep && every_field(line, sep, [](const std::string& s) {
-           return s.empty() || (s.size() >= 2 && s.front() == '"' && s.back() == '"');
-         });
+  return sep && field_at(line, 0, sep).quoted;
 }
 
-bool text_label(const std::string& field) {
-  return !foreign::number(field) &&
-         std::any_of(field.begin(), field.end(), [](unsigned char c) { return std::isalpha(c); });
+// A specimen's label: quoted text, or a word with a letter that spells no value ("NA" and
+// "inf" are values, refused by the rows reader with their line).
+bool text_label(const TableField& field) {
+  return field.quoted || (!is_value_word(field.text) &&
+                          std::any_of(field.text.begin(), field.text.end(),
+                                      [](unsigned char c) { return std::isalpha(c); }));
 }
 
 // A line with fields split by tabs, semicolons or commas: a header decides by its names (rows
@@ -61,7 +64,7 @@ FileKind delimited_kind(const std::string& line) {
     const ColumnHeader h = column_header(split_fields(line, sep));
     return h.problem.empty() ? h.layout : FileKind::MorphoJ;
   }
-  return text_label(trimmed(line.substr(0, line.find(sep)))) ? FileKind::MorphoJ : FileKind::Rows;
+  return text_label(field_at(line, 0, sep)) ? FileKind::MorphoJ : FileKind::Rows;
 }
 
 }  // namespace
@@ -78,7 +81,7 @@ FileKind recognise_text(std::string_view text) {
     if (t.empty() || t[0] == '\'') continue;  // Morphologika comments come before its sections
     if (const auto k = tps::key_line(t); k && (k->key == "LM" || k->key == "LM3"))
       return FileKind::Tps;
-    if ((t[0] == '"' && !quoted_names(t)) || nts_header(t)) return FileKind::Nts;
+    if ((t[0] == '"' && !quoted_first_field(t)) || nts_header(t)) return FileKind::Nts;
     if (t[0] == '[') return FileKind::Morphologika;
     return delimited_kind(t);
   }

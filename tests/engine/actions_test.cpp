@@ -162,7 +162,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "row 3: point 1 is listed twice in curve 0 (rows 1 and 3)"},
         BadProtocol{"type_beyond_two", "0 0 1 0\n0 0 2 3\n", "row 2: the type 3 is not 0"},
         BadProtocol{"point_of_two_types", "0 0 1 0\n0 0 2 0\n1 0 1 1\n1 0 3 1\n1 0 2 0\n",
-                    "row 3: point 1 has type 1, but row 1 gives it type 0"}),
+                    "row 3: point 1 has type 1, but row 1 gives it type 0"},
+        // Curve 0 is the landmarks: a point that slides there is on no curve to slide along.
+        BadProtocol{"semi_landmark_in_curve_zero", "0 0 1 0\n0 0 4 1\n",
+                    "row 2: curve 0 lists the landmarks, but the row gives point 4 type 1 "
+                    "(semi-landmark)"},
+        BadProtocol{"helper_in_curve_zero", "0 0 4 2\n1 0 1 1\n1 0 2 1\n1 0 3 1\n",
+                    "row 1: curve 0 lists the landmarks, but the row gives point 4 type 2 "
+                    "(helper point)"},
+        BadProtocol{"curve_code_beyond_the_largest", "0 0 1 0\n2147483648 0 2 1\n",
+                    "row 2: the curve code 2147483648 is too large: codes run from -1000000 to "
+                    "1000000"},
+        BadProtocol{"curve_code_half", "0 0 1 0\n0.5 0 2 1\n",
+                    "row 2: the curve code 0.5 is not a whole number"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(EngineTest, ProtocolWithoutDataIsRefused) {

@@ -44,13 +44,20 @@ TEST_P(ForeignTwin, LoadGivesTheConfigurationsOfTheRowsTwinWithTheLabelsAsIds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ForeignTwin,
-                         ::testing::Values(Twin{"nts", "twin.nts", FileKind::Nts, ""},
-                                           Twin{"morphologika", "twin_morphologika.txt",
-                                                FileKind::Morphologika, "[wireframe] not used"},
-                                           Twin{"morphoj", "twin_morphoj.txt", FileKind::MorphoJ,
-                                                ""}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, ForeignTwin,
+    ::testing::Values(Twin{"nts", "twin.nts", FileKind::Nts, ""},
+                      Twin{"morphologika", "twin_morphologika.txt", FileKind::Morphologika,
+                           "[wireframe] not used"},
+                      Twin{"morphoj", "twin_morphoj.txt", FileKind::MorphoJ, ""},
+                      // Old-Mac line ends: the comments end at each CR.
+                      Twin{"nts_cr_line_ends", "twin_cr.nts", FileKind::Nts, ""},
+                      // R's write.csv: quoted names (the first empty) and
+                      // quoted labels, read as CSV reads them.
+                      Twin{"r_write_csv", "twin_write_csv.csv", FileKind::MorphoJ, ""},
+                      Twin{"quoted_labels_without_a_header", "twin_quoted_labels.csv",
+                           FileKind::MorphoJ, ""}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 struct Refusal {
   const char* name;
@@ -105,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"nts_unknown_parameter",
                 "1 1 4 0 DIM=2 ROWS\n",
                 1,
-                {"expected DIM=2 or the end of the parameter line"}}),
+                {"expected DIM=2 or the end of the parameter line"}},
+        Refusal{"nts_symmetric_matrix",
+                "2 2 2 0 DIM=2\n0 1\n1 0\n",
+                1,
+                {"the matrix type is 2, not 1: only a rectangular matrix (1)"}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +173,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "ID;x1;y1;x2;y2\na;1,5;2;3;4\n",
                 2,
                 {"value 1 of specimen \"a\": \"1,5\" is not a number", "decimals with a point"}},
-        Refusal{"text_among_numbers", "ID\tx1\ty1\na\t1\tn/a\n", 2, {"\"n/a\" is not a number"}}),
+        Refusal{"text_among_numbers", "ID\tx1\ty1\na\t1\tn/a\n", 2, {"\"n/a\" is not a number"}},
+        Refusal{"centroid_size_zero",
+                "",
+                3,
+                {"specimen \"shell_b\": the centroid size \"0\" in column 2 is not positive"},
+                "morphoj_size_zero.txt"},
+        Refusal{"centroid_size_negative",
+                "ID,CS,x1,y1,x2,y2\na,-2,0,0,1,0\n",
+                2,
+                {"specimen \"a\": the centroid size \"-2\" in column 2 is not positive"}},
+        Refusal{"centroid_size_named_twice",
+                "ID,CentroidSize,x1,y1,x2,y2,CS\na,1,0,0,1,0,1\n",
+                1,
+                {"columns 2 \"CentroidSize\" and 7 \"CS\" both name the centroid size"}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // A line of column names decides how the columns below it are read; names that settle nothing,
@@ -214,6 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 {"7 numbers where the header on line 1 names 5 columns"}},
         Refusal{"rows_split_by_semicolons", "x1;y1;t\n1;2;3\n", 1, {"split by semicolons"}},
+        Refusal{"rows_size_not_positive",
+                "x1,y1,x2,y2,CentroidSize\n0,0,1,0,1\n0,0,2,0,0\n",
+                3,
+                {"specimen 2: the centroid size \"0\" in the last column \"CentroidSize\" is not "
+                 "positive"}},
         Refusal{"morphoj_narrower_than_its_header",
                 "ID,x1,y1,x2,y2\na,1,2\n",
                 2,
@@ -290,6 +319,60 @@ TEST_F(EngineTest, MorphojSizeColumnsAreNotAPointAndTheCentroidSizeIsKept) {
   EXPECT_THAT(backend.messages[0],
               HasSubstr("line 1: column 3 \"LogCentroidSize\" was not read: it holds the "
                         "logarithm of the centroid size, which column 2 \"CentroidSize\" gives"));
+}
+
+// A first value that spells a missing or non-finite number is a value, never a specimen's
+// label: the file stays numeric rows and the word is refused with its line, whatever splits the
+// values.
+struct MissingWord {
+  const char* word;
+  const char* fault;
+};
+
+class MissingValueFirst : public EngineTest,
+                          public ::testing::WithParamInterface<std::tuple<MissingWord, char>> {};
+
+TEST_P(MissingValueFirst, IsRefusedWithItsLineNotReadAsALabel) {
+  const auto [w, sep] = GetParam();
+  const std::string text = replaced(replaced(read(fixture("na_first_value.csv")), "NA", w.word),
+                                    ",", std::string(1, sep));
+  const std::string path = file("na.txt", text);
+  EXPECT_EQ(recognise_file(path), FileKind::Rows);
+  act("Load", path);
+  EXPECT_THAT(refusal(),
+              HasSubstr("file " + path + ", line 1: value 1 \"" + w.word + "\" " + w.fault));
+  EXPECT_EQ(engine_state().sample.size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, MissingValueFirst,
+    ::testing::Combine(::testing::Values(MissingWord{"NA", "is not a number"},
+                                         MissingWord{"NaN", "is not a finite number"},
+                                         MissingWord{"inf", "is not a finite number"},
+                                         MissingWord{"n/a", "is not a number"},
+                                         MissingWord{"missing", "is not a number"}),
+                       ::testing::Values(',', '\t')),
+    [](const auto& i) {
+      std::string w = std::get<0>(i.param).word;
+      for (char& c : w)
+        if (c == '/') c = '_';
+      return w + (std::get<1>(i.param) == ',' ? "_commas" : "_tabs");
+    });
+
+// A trailing column named as the centroid size holds the sizes in rows under a header as in
+// MorphoJ text: the two files give the same sample and the same sizes, and no specimen takes
+// its size for a label.
+TEST_F(EngineTest, ACentroidSizeColumnIsTheSizeInRowsAsInMorphojText) {
+  act("Load", fixture("twin_morphoj_sizes.txt"));
+  const Sample morphoj = engine_state().loaded;
+  act("Load", fixture("twin_rows_size.csv"));
+  const Sample rows = engine_state().loaded;
+  EXPECT_EQ(rows.format, "numeric rows (header line 1 skipped)");
+  EXPECT_EQ(rows.rows, morphoj.rows);
+  EXPECT_EQ(rows.centroid_sizes, row({15.98, 31.96, 15.98}));
+  EXPECT_EQ(rows.centroid_sizes, morphoj.centroid_sizes);
+  EXPECT_TRUE(rows.labels().empty());
+  EXPECT_EQ(rows.trailing_text, (std::vector<std::string>{"15.98", "31.96", "15.98"}));
 }
 
 struct Ending {

@@ -102,8 +102,46 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad_count.tps",
                 1,
                 {"LM= needs a whole number of points, found \"two\""}},
-        TpsCase{"no_points", "no_points.tps", 1, {"holds no points"}}),
+        TpsCase{"no_points", "no_points.tps", 1, {"holds no points"}},
+        // A key that says one thing of a specimen, given twice with two values: which holds is
+        // unknown, so neither is taken.
+        TpsCase{"scale_twice",
+                "scale_twice.tps",
+                6,
+                {"specimen 1 (ID=a): SCALE=\"3\" here, but line 4 gives SCALE=\"2\"",
+                 "give SCALE= once per specimen"}},
+        TpsCase{"id_twice",
+                "id_twice.tps",
+                10,
+                {"specimen 2 (ID=b): ID=\"c\" here, but line 8 gives ID=\"b\""}},
+        TpsCase{"image_twice",
+                "image_twice.tps",
+                5,
+                {"IMAGE=\"b.jpg\" here, but line 4 gives IMAGE=\"a.jpg\""}},
+        TpsCase{"count_too_large",
+                "count_too_large.tps",
+                1,
+                {"LM=1000000000 is too large: a count of points is at most 999999999"}}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// The same value given twice (SCALE=2 and SCALE=2.0, one ID twice) says nothing new.
+TEST_F(EngineTest, AKeyRepeatedWithTheSameValueIsRead) {
+  act("Load", tps("same_value_twice.tps"));
+  EXPECT_TRUE(backend.messages.empty()) << joined_lines(backend.messages);
+  EXPECT_EQ(engine_state().loaded.ids, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(engine_state().sample.row(0).head(4), row({0, 0, 2, 0}));
+}
+
+// An ID holding an escape sequence is named in a warning with its control characters escaped,
+// so that the warning cannot clear the user's terminal.
+TEST_F(EngineTest, ControlCharactersOfAnIdAreShownEscapedInWarnings) {
+  act("Load", tps("id_control_characters.tps"));
+  ASSERT_EQ(backend.messages.size(), 1u);
+  EXPECT_THAT(backend.messages[0], HasSubstr("without one: specimen 1 (ID=\\x1B[2J)"));
+  EXPECT_EQ(backend.messages[0].find('\x1B'), std::string::npos);
+  EXPECT_EQ(capture->text().find('\x1B'), std::string::npos);
+  EXPECT_EQ(engine_state().loaded.ids.front(), "\x1B[2J");  // the ID itself is kept as read
+}
 
 TEST_F(EngineTest, RowsFilesReadAsBeforeAndCarryNoIds) {
   act("Load", tps("curves.tps"));

@@ -177,7 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
         Fields{"tabs_before_semicolons", "a;b\tc;d", '\t', {"a;b", "c;d"}},
         Fields{"semicolons_before_commas", " x1 , y1 ; t ", ';', {"x1 , y1", "t"}},
         Fields{"white_space_trimmed", "\f a\v; b \r", ';', {"a", "b"}},
-        Fields{"empty_fields_kept_inside_dropped_at_the_end", "a,,b,,", ',', {"a", "", "b"}}),
+        Fields{"empty_fields_kept_inside_dropped_at_the_end", "a,,b,,", ',', {"a", "", "b"}},
+        // Quoted fields as CSV writes text: the quotes dropped, "" one quote, a separator
+        // inside part of the text (and not the line's separator).
+        Fields{"r_write_csv_header", "\"\",\"x1\",\"y1\"", ',', {"", "x1", "y1"}},
+        Fields{"quoted_label", " \"1\" ,2,3", ',', {"1", "2", "3"}},
+        Fields{"separators_inside_quotes", "\"a;b\tc\",1", ',', {"a;b\tc", "1"}},
+        Fields{"doubled_quotes", "\"say \"\"hi\"\"\";1", ';', {"say \"hi\"", "1"}},
+        Fields{"a_quote_inside_a_field_is_text", "s5\"x\t1", '\t', {"s5\"x", "1"}},
+        Fields{"text_after_the_closing_quote_is_no_quoted_field", "\"a\"b,1", ',', {"\"a\"b", "1"}},
+        Fields{"an_unclosed_quote_is_text", "\"a,1", ',', {"\"a", "1"}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -20,13 +20,14 @@ namespace fs = std::filesystem;
 
 const std::string examples = tav::test::source_dir() + "/examples/";
 
+std::string text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class BatchFormats : public BatchTest {
  protected:
   void SetUp() override { temp.enter(); }  // names relative to the test's folder
-  static std::string text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
 };
 
 // Every format holds the superimposed coordinates the rows file holds, written with the same
@@ -93,6 +94,42 @@ TEST_F(BatchFormats, RowsUnderAHeaderGiveTheResultsOfTheRowsAndNaIsRefusedAtItsL
   EXPECT_THAT(errors, HasSubstr("twin_rows_na.csv, line 1: value 11 \"NA\" is not a number"));
   EXPECT_FALSE(fs::exists("c.txt"));
 }
+
+// The scores table names each specimen as the file labels it: R's quoted row names are the
+// labels 1, 2, 3 (not "1"), and a trailing column named as the centroid size is no label, so
+// the specimens go by their numbers.
+struct ScoresIds {
+  const char* name;
+  std::string (*data)();  // the file's text
+};
+
+class BatchScoresIds : public BatchFormats, public ::testing::WithParamInterface<ScoresIds> {};
+
+TEST_P(BatchScoresIds, NameTheSpecimensOneTwoThree) {
+  std::ofstream("data.csv", std::ios::binary) << GetParam().data();
+  ASSERT_EQ(run({"--data", "data.csv", "--save-scores", "scores.csv"}), 0) << errors;
+  std::istringstream lines(text("scores.csv"));
+  std::string line;
+  std::getline(lines, line);  // the header
+  for (const char* id : {"1,", "2,", "3,"}) {
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.substr(0, 2), id) << line;
+  }
+}
+
+std::string r_write_csv_with_row_names() {
+  std::string t = text(data_path("formats/twin_write_csv.csv"));
+  for (const auto& [from, to] : {std::pair{"shell_a", "1"}, {"shell_b", "2"}, {"shell_c", "3"}})
+    t.replace(t.find(from), std::string(from).size(), to);
+  return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BatchScoresIds,
+    ::testing::Values(ScoresIds{"r_write_csv", r_write_csv_with_row_names},
+                      ScoresIds{"rows_with_a_size_column",
+                                [] { return text(data_path("formats/twin_rows_size.csv")); }}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(BatchFormats, ProtocolWrittenAsSlidersTableRunsToTheSameConsensus) {
   ASSERT_EQ(run({"--data", examples + "shells.txt", "--protocol", examples + "shells_protocol.txt",

@@ -1,0 +1,12 @@
+LM=2
+0 0
+1 0
+SCALE=2
+ID=a
+SCALE=2.0
+ID=a
+LM=2
+0 0
+2 0
+SCALE=2
+ID=b

@@ -1,0 +1,11 @@
+LM=2
+0 0
+1 0
+SCALE=2
+ID=a
+SCALE=3
+LM=2
+0 0
+2 0
+SCALE=2
+ID=b
