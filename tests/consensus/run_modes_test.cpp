@@ -139,7 +139,7 @@ TEST_P(RunMode, TurningTheInputGivesTheSameConsensusAndSample) {
 // largest coordinate is taken to 1. (The reference of a run onto it is used at the size given.)
 TEST_P(RunMode, TinyCoordinatesGiveTheSameConsensusAndSample) {
   const Matrix x = sample();
-  const CurveProtocol p = protocol();
+  const CurveProtocol p = listed_landmarks_protocol();
   const Row reference = reference_for(x, 0);
   const Consensus base = GetParam().run(x, p, reference);
   const std::vector<int> all = all_points((x.cols() - 1) / 2);
