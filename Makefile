@@ -1,10 +1,9 @@
 # make run  : install what is missing, build the two programs, open the program on the bundled example
 # make test : install what is missing, build, check that includes flow downwards, run every test;
-#             the Debian package is built and run from a scratch root (test-package); then one
-#             clang build under AddressSanitizer and UndefinedBehaviorSanitizer with the fuzz
-#             targets beside the unit tests: the whole suite again, and a short run of every
-#             fuzz target (FUZZ_CI_SECONDS each). Each stage ends with a line saying how long it
-#             took ("== build: 512 s").
+#             the Debian package is built and run from a scratch root (test-package); then the
+#             whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+#             short run of every fuzz target (FUZZ_CI_SECONDS each). Each stage ends with a line
+#             saying how long it took ("== build: 512 s").
 # make fuzz : every fuzz target for FUZZ_SECONDS each, one after the other (FUZZ_TARGETS=... for
 #             some of them); a finding fails it, named with its file
 # A compiler cache (ccache, installed by setup) serves every build when the machine has it; its
@@ -12,13 +11,13 @@
 # a second checkout, anywhere, reuses what the first compiled.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= $(ASAN_BUILD)
+FUZZ_BUILD ?= build-fuzz
 FUZZ_CI_SECONDS ?= 15
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS ?=
 JOBS ?= 2
 
-.PHONY: all setup build test test-stages test-plain test-asan test-fuzz asan-build fuzz run bench clean
+.PHONY: all setup build test test-stages test-plain test-asan test-fuzz fuzz run bench clean
 .PHONY: test-package
 
 export CCACHE_BASEDIR := $(CURDIR)
@@ -51,28 +50,31 @@ test-plain: build
 test-package: build
 	@$(TIMED) package bash scripts/test-package $(BUILD)
 
-# The sanitized build (clang) compiles every library with the fuzzer's coverage too, so that the
-# unit tests and the fuzz targets come from one build; the window's Qt tests run in the plain
-# build only. The bounded run's seconds are set again every time, so that FUZZ_CI_SECONDS=...
-# takes effect.
+# The window's Qt tests run in the plain build only; the sanitized build leaves Qt out. It is
+# built with g++, as the plain build is, so that the kept results hold there byte for byte too
+# (clang rounds the wide kernels' products differently in the last place).
 $(ASAN_BUILD)/build.ninja:
-	CC=clang-14 CXX=clang++-14 cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DTAV_SANITIZE=ON -DTAV_FUZZ=ON -DTAV_WITH_QT=OFF -DTAV_FUZZ_SECONDS=$(FUZZ_CI_SECONDS)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_SANITIZE=ON -DTAV_WITH_QT=OFF
 
-asan-build: setup $(ASAN_BUILD)/build.ninja
-	@cmake -S . -B $(ASAN_BUILD) -DTAV_FUZZ_SECONDS=$(FUZZ_CI_SECONDS) > /dev/null
+test-asan: setup $(ASAN_BUILD)/build.ninja
 	@$(TIMED) "sanitized build" cmake --build $(ASAN_BUILD) -j $(JOBS)
-
-test-asan: asan-build
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
-	  $(TIMED) "sanitized tests" ctest --output-on-failure -j $(JOBS) -LE fuzz
+	  $(TIMED) "sanitized tests" ctest --output-on-failure -j $(JOBS)
 
-test-fuzz: asan-build
+# The fuzz build (clang, for libFuzzer) compiles only the libraries and the fuzz targets. The
+# bounded run's seconds are set again every time, so that FUZZ_CI_SECONDS=... takes effect.
+$(FUZZ_BUILD)/build.ninja:
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTAV_FUZZ=ON -DTAV_WITH_QT=OFF -DTAV_FUZZ_SECONDS=$(FUZZ_CI_SECONDS)
+
+test-fuzz: setup $(FUZZ_BUILD)/build.ninja
+	@cmake -S . -B $(FUZZ_BUILD) -DTAV_FUZZ_SECONDS=$(FUZZ_CI_SECONDS) > /dev/null
+	@$(TIMED) "fuzz build" cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
 	@cd $(FUZZ_BUILD) && $(TIMED) fuzz ctest --output-on-failure -j $(JOBS) -L fuzz
 
 # Each target from the list the fuzz build writes (name, longest input, seed folders).
-fuzz: setup $(ASAN_BUILD)/build.ninja
+fuzz: setup $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
 	@found=""; \
 	while read name max_len seeds; do \
@@ -91,4 +93,4 @@ run: setup $(BUILD)/build.ninja
 	@bash scripts/run-example $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
