@@ -58,5 +58,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SettleStep{"fast_steps_settle", 0.9, 1e-8, 44, settle_calls(0.9, 1e-8, 44)}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// A long curve settles as closely as a short one: the bound grows with the curve's coordinates
+// up to 100 (50 points) and no further, so an outline of hundreds of points does not stop after
+// its first few steps while each step still moves it a fair way.
+TEST(SettleLongCurve, BoundStopsGrowingAtAHundredCoordinates) {
+  const double f = 0.5, tol = 1e-6;
+  for (const Index n : {4, 100, 400, 4000}) {
+    const Row start = Row::Constant(n, 1.0);
+    int calls = 0;
+    settle(
+        [&](const Row& from, Row& to) {
+          ++calls;
+          to = (1 - f) * from;
+        },
+        start, tol, 30);
+    // Call j changes the row by f (1-f)^(j-1) sqrt(n) in norm.
+    auto calls_for = [&](double bound) {
+      int expect = 2;
+      while (f * std::pow(1 - f, expect - 1) * std::sqrt(double(n)) > bound && expect < 32)
+        ++expect;
+      return expect;
+    };
+    EXPECT_EQ(calls, calls_for(tol * std::min<double>(n, 100))) << n << " coordinates";
+    if (n > 100)
+      EXPECT_GT(calls, calls_for(tol * n)) << n << " coordinates slid further than before";
+  }
+}
+
 }  // namespace
 }  // namespace tav
