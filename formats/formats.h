@@ -58,6 +58,10 @@ std::string morphologika_text(const Matrix& x, const std::vector<std::string>& i
 std::string morphoj_text(const Matrix& x, const std::vector<std::string>& ids, const Row& cs,
                          int digits);
 
+// `text` in double quotes, each quote in it doubled, as CSV quotes a field; every reader of
+// tables (formats/line_fields.h) gives the text back.
+std::string quoted_text(std::string_view text);
+
 // The format a saved sample takes from its file name's ending (any case): ".nts" NTS, ".tps"
 // TPS, ".morphologika.txt" Morphologika, ".morphoj.txt" or ".tsv" MorphoJ text; any other
 // ending keeps the program's own rows.

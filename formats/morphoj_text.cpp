@@ -11,10 +11,7 @@ constexpr foreign::LabelRules kMorphojLabels{"\t", ""};
 // written quoted as CSV writes text, each quote doubled, so that it reads back whole.
 std::string label_field(const std::vector<std::string>& ids, Index i) {
   const std::string label = foreign::written_label(ids, i, kMorphojLabels);
-  if (label.front() != '"') return label;
-  std::string quoted = "\"";
-  for (char c : label) quoted += c == '"' ? "\"\"" : std::string(1, c);
-  return quoted + "\"";
+  return label.front() == '"' ? quoted_text(label) : label;
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
+#include "formats/formats.h"
 #include "shell/shape_space_tables.h"
 
 namespace tav {
 
 std::string csv_field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
+  return text.find_first_of(",\"\r\n") == std::string::npos ? text : quoted_text(text);
 }
 
 }  // namespace tav
